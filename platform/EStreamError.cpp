@@ -1,0 +1,5 @@
+#include "platform/EStreamError.h"
+
+EStreamError::EStreamError(const std::string& message) : EEngineError(message) {}
+
+EStreamError::~EStreamError() = default;

@@ -1,0 +1,57 @@
+#include "platform/TStream.h"
+
+#include "platform/EStreamError.h"
+
+#include <algorithm>
+#include <vector>
+
+TStream::~TStream() = default;
+
+int64_t TStream::GetSize() {
+  const int64_t Pos = Seek(0, soCurrent);
+  const int64_t Result = Seek(0, soEnd);
+  if (Pos >= 0)
+    Seek(Pos, soBeginning);
+  return Result < 0 ? 0 : Result;
+}
+
+int64_t TStream::GetPosition() {
+  return Seek(0, soCurrent);
+}
+
+void TStream::SetPosition(int64_t Pos) {
+  Seek(Pos, soBeginning);
+}
+
+void TStream::ReadBuffer(void* Buffer, int64_t Count) {
+  if (Count <= 0)
+    return;
+  if (Read(Buffer, Count) != Count)
+    throw EStreamError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
+  if (Count <= 0)
+    return;
+  if (Write(Buffer, Count) != Count)
+    throw EStreamError("Stream write error");
+}
+
+int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
+  if (Count == 0) {
+    Source.SetPosition(0);
+    Count = Source.GetSize();
+  }
+  if (Count <= 0)
+    return 0;
+  constexpr int64_t BlockSize = 65536;
+  std::vector<uint8_t> Block(static_cast<size_t>(std::min(Count, BlockSize)));
+  int64_t Left = Count;
+  while (Left > 0) {
+    const int64_t N = std::min(Left, BlockSize);
+    Source.ReadBuffer(Block.data(), N);
+    WriteBuffer(Block.data(), N);
+    Left -= N;
+  }
+  return Count;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// Abstract byte stream every reader and writer of the engine works on.
+// Positions and sizes are 64-bit on every target.
+class TStream {
+public:
+  TStream() = default;
+  TStream(const TStream&) = delete;
+  TStream& operator=(const TStream&) = delete;
+  virtual ~TStream();
+
+  // Transfer up to Count bytes at the current position; the result is the
+  // number of bytes moved (0 for Count <= 0 or on failure).
+  virtual int64_t Read(void* Buffer, int64_t Count) = 0;
+  virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
+  // The new position, or -1 when the move is not possible.
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+  // Makes the stream exactly NewSize bytes long; raises EStreamError when it
+  // cannot.
+  virtual void SetSize(int64_t NewSize) = 0;
+  virtual int64_t GetSize();
+
+  int64_t GetPosition();
+  void SetPosition(int64_t Pos);
+
+  // As Read/Write, but a short transfer raises EStreamError.
+  void ReadBuffer(void* Buffer, int64_t Count);
+  void WriteBuffer(const void* Buffer, int64_t Count);
+
+  // Copies Count bytes from Source's position; Count 0 copies all of Source
+  // from its beginning. Returns the bytes copied.
+  int64_t CopyFrom(TStream& Source, int64_t Count);
+};
