@@ -1,0 +1,138 @@
+#include "libraries/frame/ExportFrame.h"
+
+#include "libraries/frame/RawTextScan.h"
+#include "libraries/frame/TAttributesGuard.h"
+#include "libraries/frame/TQueryErrorCode.h"
+#include "platform/EEngineError.h"
+#include "syntax/TTrelliqWideFileStream.h"
+#include "syntax/UTFConverters.h"
+#include "syntax/WideFiles.h"
+
+#include <cstddef>
+
+std::u16string ExportPath(const char16_t* FileName) {
+  return FileName == nullptr ? std::u16string() : std::u16string(FileName);
+}
+
+std::u16string TrimExportPath(const std::u16string& FileName) {
+  std::size_t first = 0;
+  std::size_t last = FileName.size();
+  while (first < last && FileName[first] <= u' ') {
+    ++first;
+  }
+  while (last > first && FileName[last - 1] <= u' ') {
+    --last;
+  }
+  return FileName.substr(first, last - first);
+}
+
+int32_t CheckExportPath(const std::u16string& FileName) {
+  if (!WideFileExists(TrimExportPath(FileName))) {
+    return qeFileNotFound;
+  }
+  std::u16string upper = FileName;
+  for (char16_t& c : upper) {
+    if (c >= u'a' && c <= u'z') {
+      c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+  }
+  if (upper.find(u".PDF") == std::u16string::npos) {
+    return qeNotPDFPath;
+  }
+  return 0;
+}
+
+std::string LoadFileAsText(const std::u16string& FileName) {
+  // Read, deny writers.
+  const auto stream = CreateWideFileStream(FileName, 0x20);
+  const int64_t size = stream->GetSize();
+  if (size <= 0) {
+    return std::string();
+  }
+  std::string text;
+  if (static_cast<uint64_t>(size) > text.max_size()) {
+    throw EEngineError("File too large");
+  }
+  text.resize(static_cast<std::size_t>(size));
+  int64_t done = 0;
+  while (done < size) {
+    const int64_t n = stream->Read(text.data() + done, size - done);
+    if (n <= 0) {
+      break;
+    }
+    done += n;
+  }
+  text.resize(static_cast<std::size_t>(done));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      c = '?';
+    }
+  }
+  return text;
+}
+
+const char16_t* AnswerText(TLibraryState& State, const std::string& Answer) {
+  State.ResultText = UTF8ToWide(Answer);
+  return State.ResultText.c_str();
+}
+
+// Empties the texts of a library that does not keep them, on every path.
+class TRawTextsGuard {
+public:
+  explicit TRawTextsGuard(TLibraryState& State) : FState(State) {}
+  ~TRawTextsGuard() {
+    if (!FState.KeepsTexts()) {
+      FState.RawText.clear();
+      FState.RawText.shrink_to_fit();
+      FState.UpperText.clear();
+      FState.UpperText.shrink_to_fit();
+    }
+  }
+  TRawTextsGuard(const TRawTextsGuard&) = delete;
+  TRawTextsGuard& operator=(const TRawTextsGuard&) = delete;
+
+private:
+  TLibraryState& FState;
+};
+
+// Runs the frame; Answer receives the scan's result or the path check's code.
+template <typename TAnswer, typename TScan, typename TFromCode>
+static TAnswer RunRawText(TLibraryState& State, TFileAttributesInterface& Attributes,
+                          const char16_t* FileName, TScan Scan, TFromCode FromCode) {
+  const std::u16string name = ExportPath(FileName);
+  const int32_t code = CheckExportPath(name);
+  if (code != 0) {
+    return FromCode(code);
+  }
+  TAttributesGuard attributes(Attributes, TrimExportPath(name), State.SavedAttributes);
+  TRawTextsGuard texts(State);
+  // The old texts go first, so two files are never held at once.
+  State.RawText.clear();
+  State.RawText.shrink_to_fit();
+  State.UpperText.clear();
+  State.UpperText.shrink_to_fit();
+  State.RawText = LoadFileAsText(name);
+  State.UpperText = UpperCaseAscii(State.RawText);
+  return Scan(State.RawText, State.UpperText);
+}
+
+int32_t RunRawTextIntegerExport(TLibraryState& State, TFileAttributesInterface& Attributes,
+                                const char16_t* FileName, TIntegerScan Scan) {
+  try {
+    return RunRawText<int32_t>(State, Attributes, FileName, Scan,
+                               [](int32_t Code) { return Code; });
+  } catch (...) {
+    return 0;
+  }
+}
+
+const char16_t* RunRawTextTextExport(TLibraryState& State, TFileAttributesInterface& Attributes,
+                                     const char16_t* FileName, TTextScan Scan) {
+  try {
+    return AnswerText(State, RunRawText<std::string>(State, Attributes, FileName, Scan,
+                                                     [](int32_t Code) { return std::to_string(Code); }));
+  } catch (...) {
+    State.ResultText.clear();
+    return State.ResultText.c_str();
+  }
+}

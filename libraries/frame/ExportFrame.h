@@ -1,0 +1,52 @@
+#pragma once
+
+#include "libraries/frame/TLibraryState.h"
+#include "platform/FileAttributesInterface.h"
+
+#include <cstdint>
+#include <string>
+
+// The frame every export of the three libraries runs in: path checks, the
+// file's attributes saved and restored, the question asked, and no exception
+// leaving the library.
+
+// A raw-text scan: the file's text and its upper-cased copy give the answer.
+using TIntegerScan = int32_t (*)(const std::string& RawText, const std::string& UpperText);
+using TTextScan = std::string (*)(const std::string& RawText, const std::string& UpperText);
+
+// A scan that reads only the upper-cased text, in the form the frame takes.
+template <int32_t (*Scan)(const std::string&)>
+int32_t UpperIntegerScan(const std::string&, const std::string& UpperText) {
+  return Scan(UpperText);
+}
+template <std::string (*Scan)(const std::string&)>
+std::string UpperTextScan(const std::string&, const std::string& UpperText) {
+  return Scan(UpperText);
+}
+
+// The path an export was given; a null pointer is the empty path.
+std::u16string ExportPath(const char16_t* FileName);
+
+// The path without blanks and control characters (U+0000 to U+0020) at both
+// ends; the existence test and the attributes use it.
+std::u16string TrimExportPath(const std::u16string& FileName);
+
+// 9001 when no file (a directory does not count) exists under the trimmed
+// path, else 9002 when the upper-cased path holds no ".PDF", else 0.
+int32_t CheckExportPath(const std::u16string& FileName);
+
+// The whole file read for reading with other writers locked out, one character
+// per byte; bytes 0x80 to 0xFF become "?" as the US-ASCII decoder makes them.
+// Raises when the file cannot be opened or read.
+std::string LoadFileAsText(const std::u16string& FileName);
+
+// Stores a text answer in the library's ResultText and hands it out.
+const char16_t* AnswerText(TLibraryState& State, const std::string& Answer);
+
+// A raw-text export: the path checks, then with the attributes saved and set
+// to the archive attribute, RawText and UpperText read and scanned. Any
+// failure answers 0 (the empty text), with the attributes restored.
+int32_t RunRawTextIntegerExport(TLibraryState& State, TFileAttributesInterface& Attributes,
+                                const char16_t* FileName, TIntegerScan Scan);
+const char16_t* RunRawTextTextExport(TLibraryState& State, TFileAttributesInterface& Attributes,
+                                     const char16_t* FileName, TTextScan Scan);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The state one library keeps for its running call. There is one per library
+// and no lock, so a caller makes one call at a time into a library.
+class TLibraryState {
+public:
+  // KeepTexts false: the raw-text frame empties RawText and UpperText before
+  // the call returns.
+  explicit TLibraryState(bool KeepTexts) : FKeepTexts(KeepTexts) {}
+
+  bool KeepsTexts() const { return FKeepTexts; }
+
+  int32_t SavedAttributes = 0;  // the file's attributes when the call began
+  std::string RawText;          // the file, one character per byte
+  std::string UpperText;        // RawText with a to z upper-cased
+  std::u16string ResultText;    // the last text answer, owned here for the caller
+
+private:
+  bool FKeepTexts;
+};
