@@ -1,0 +1,24 @@
+#include "platform/CodePage1252.h"
+
+namespace {
+
+// Bytes 80 .. 9F; the rest of the code page equals Latin-1.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+char16_t CP1252ToWide(uint8_t Value) {
+  if (Value >= 0x80 && Value < 0xA0) return kHigh[Value - 0x80];
+  return Value;
+}
+
+int32_t WideToCP1252(char16_t Value) {
+  if (Value < 0x80 || (Value >= 0xA0 && Value <= 0xFF)) return Value;
+  for (int32_t i = 0; i < 32; ++i)
+    if (kHigh[i] == Value) return 0x80 + i;
+  return -1;
+}
