@@ -1,0 +1,5 @@
+#include "syntax/TTrelliqCaseSensitiveStringList.h"
+
+TTrelliqCaseSensitiveStringList::TTrelliqCaseSensitiveStringList() : TTrelliqStringList(true) {}
+
+TTrelliqCaseSensitiveStringList::~TTrelliqCaseSensitiveStringList() = default;
