@@ -1,0 +1,226 @@
+#include "syntax/TPDFStructure.h"
+
+#include "syntax/ASCIIHex.h"
+#include "syntax/TPDFArray.h"
+#include "syntax/TPDFBoolean.h"
+#include "syntax/TPDFDictionary.h"
+#include "syntax/TPDFIndRef.h"
+#include "syntax/TPDFName.h"
+#include "syntax/TPDFNull.h"
+#include "syntax/TPDFNumeric.h"
+#include "syntax/TPDFParser.h"
+#include "syntax/TPDFStream.h"
+#include "syntax/TPDFString.h"
+#include "syntax/TTrelliqStringList.h"
+
+namespace {
+
+// Keys shared as one name object by every dictionary that adds them.
+constexpr std::string_view kCommonNames =
+    "[MediaBox][Length][CropBox][Type][Subtype][Name][Pages][Page][Parent][Font][Contents][BaseFont][PDF][Text]"
+    "[ImageB][ImageC][ImageI][Resources][ProcSet][ExtGState][Type1][TrueType][WinAnsiEncoding][Filter]"
+    "[FlateDecode][Annot][URI][Goto][XYZ][wGnB][Trelliq]";
+
+// The registry grows by this many slots once fewer than kRegistryLowWater
+// spare ones remain.
+constexpr int32_t kRegistryGrowth = 1000;
+constexpr int32_t kRegistryLowWater = 100;
+
+}  // namespace
+
+TPDFStructure::TPDFStructure() = default;
+
+TPDFStructure::~TPDFStructure() = default;
+
+template <class T, class... Args>
+T* TPDFStructure::Make(Args&&... args) {
+  auto Obj = std::make_unique<T>(this, std::forward<Args>(args)...);
+  T* Result = Obj.get();
+  AddObject(std::move(Obj));
+  return Result;
+}
+
+bool TPDFStructure::IsCommonName(std::string_view Name) {
+  std::string Bracketed;
+  Bracketed.reserve(Name.size() + 2);
+  Bracketed += '[';
+  Bracketed += Name;
+  Bracketed += ']';
+  return kCommonNames.find(Bracketed) != std::string_view::npos;
+}
+
+void TPDFStructure::Clear() {
+  FObjects.clear();
+  FObjects.shrink_to_fit();
+  FRemoved.clear();
+  FRemoved.shrink_to_fit();
+  FReserved = 0;
+  PDFPrecision = "0.0000";
+  PDFPrecNum = 4;
+  OldFormat = true;
+}
+
+void TPDFStructure::ReserveObjects(int32_t Count) {
+  if (FReserved >= Count) return;
+  FObjects.reserve(FObjects.size() + static_cast<size_t>(Count));
+  FReserved = Count;
+}
+
+void TPDFStructure::AddObject(std::unique_ptr<TPDFObject> Obj) {
+  if (Obj == nullptr) return;
+  if (FReserved < kRegistryLowWater) ReserveObjects(kRegistryGrowth);
+  FObjects.push_back(std::move(Obj));
+  --FReserved;
+}
+
+void TPDFStructure::RemoveObject(TPDFObject* Obj) {
+  if (Obj == nullptr) return;
+  size_t Index = FObjects.size();
+  while (Index > 0 && FObjects[Index - 1].get() != Obj) --Index;
+  if (Index == 0) return;
+  --Index;
+  if (const TPDFName* Name = As<TPDFName>(Obj); Name != nullptr && Name->Common()) return;
+  for (const auto& Holder : FObjects) {
+    if (Holder->HasChild(Obj)) return;
+  }
+  FRemoved.push_back(std::move(FObjects[Index]));
+  FObjects.erase(FObjects.begin() + static_cast<std::ptrdiff_t>(Index));
+  ++FReserved;
+}
+
+TPDFObject* TPDFStructure::GetObject(int32_t Index) const {
+  if (Index < 0 || Index >= GetObjectCount()) return nullptr;
+  return FObjects[static_cast<size_t>(Index)].get();
+}
+
+TPDFName* TPDFStructure::FindName(std::string_view Name) const {
+  for (const auto& Obj : FObjects) {
+    TPDFName* Candidate = As<TPDFName>(Obj.get());
+    if (Candidate != nullptr && Candidate->Name() == Name) return Candidate;
+  }
+  return nullptr;
+}
+
+void TPDFStructure::ShiftIndRef(int32_t Offset, bool ZeroGen) {
+  for (const auto& Obj : FObjects) {
+    if (TPDFIndRef* Ref = As<TPDFIndRef>(Obj.get())) {
+      Ref->ShiftIndRef(Offset);
+      if (ZeroGen) Ref->GenNum = 0;
+    }
+  }
+}
+
+void TPDFStructure::ReplaceIndRef(const TTrelliqStringList& AddedObjects, int32_t Offset) {
+  for (const auto& Obj : FObjects) {
+    if (TPDFIndRef* Ref = As<TPDFIndRef>(Obj.get())) {
+      const int32_t Index = AddedObjects.IndexOf(Ref->Output());
+      Ref->ObjNum = Index >= 0 ? static_cast<int32_t>(static_cast<uint32_t>(Index) + static_cast<uint32_t>(Offset)) : 0;
+      Ref->GenNum = 0;
+    }
+  }
+}
+
+TPDFNull* TPDFStructure::NewNull() { return Make<TPDFNull>(); }
+
+TPDFBoolean* TPDFStructure::NewBoolean(bool Value) {
+  auto* Result = Make<TPDFBoolean>();
+  Result->SetTo(Value);
+  return Result;
+}
+
+TPDFNumeric* TPDFStructure::NewNumeric(double Value) {
+  auto* Result = Make<TPDFNumeric>();
+  Result->SetTo(Value);
+  return Result;
+}
+
+TPDFName* TPDFStructure::NewName(const std::string& Value) {
+  auto* Result = Make<TPDFName>();
+  Result->SetTo(Value);
+  return Result;
+}
+
+TPDFName* TPDFStructure::NewCommonName(const std::string& Value) {
+  TPDFName* Result = IsCommonName(Value) ? FindName(Value) : nullptr;
+  if (Result == nullptr) Result = NewName(Value);
+  Result->SetCommon(true);
+  return Result;
+}
+
+TPDFString* TPDFStructure::NewString(const std::string& Value, TPDFStringMode Mode) {
+  auto* Result = Make<TPDFString>();
+  Result->SetTo(Value);
+  Result->StringMode = Mode;
+  return Result;
+}
+
+TPDFString* TPDFStructure::NewTextString(const std::u16string& Value) {
+  auto* Result = Make<TPDFString>();
+  Result->SetToTextString(Value);
+  return Result;
+}
+
+TPDFIndRef* TPDFStructure::NewIndirectRef(int32_t ObjNum, int32_t GenNum) {
+  auto* Result = Make<TPDFIndRef>();
+  Result->ObjNum = ObjNum;
+  Result->GenNum = GenNum;
+  return Result;
+}
+
+TPDFDictionary* TPDFStructure::NewDictionary() { return Make<TPDFDictionary>(); }
+
+TPDFArray* TPDFStructure::NewArray() { return Make<TPDFArray>(); }
+
+TPDFArray* TPDFStructure::NewArray(const std::vector<TPDFObject*>& Value) {
+  auto* Result = Make<TPDFArray>();
+  for (TPDFObject* Item : Value) Result->Add(Item);
+  return Result;
+}
+
+TPDFArray* TPDFStructure::NewIntArray(const std::vector<int32_t>& Value) {
+  std::vector<TPDFObject*> Items;
+  Items.reserve(Value.size());
+  for (const int32_t Item : Value) Items.push_back(NewNumeric(Item));
+  return NewArray(Items);
+}
+
+TPDFArray* TPDFStructure::NewDoubleArray(const std::vector<double>& Value) {
+  std::vector<TPDFObject*> Items;
+  Items.reserve(Value.size());
+  for (const double Item : Value) Items.push_back(NewNumeric(Item));
+  return NewArray(Items);
+}
+
+TPDFStream* TPDFStructure::NewStream(const std::string& Value, bool Compress) {
+  auto* Result = Make<TPDFStream>();
+  Result->SetTo(Value, Compress);
+  return Result;
+}
+
+TPDFStream* TPDFStructure::NewStream(const std::vector<uint8_t>& Value, bool Compress) {
+  return NewStream(std::string(Value.begin(), Value.end()), Compress);
+}
+
+TPDFStream* TPDFStructure::NewTextStream(const std::u16string& Value, bool Compress) {
+  auto* Result = Make<TPDFStream>();
+  Result->SetToTextString(Value, Compress);
+  return Result;
+}
+
+TPDFStream* TPDFStructure::NewStreamWithDict(const std::string& Value, TPDFDictionary* StreamDict) {
+  return Make<TPDFStream>(Value, StreamDict);
+}
+
+TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos) {
+  TPDFParser Parser(*this, Source);
+  return Parser.DecodeWithLength(ObjectLength, StartPos);
+}
+
+TPDFObject* TPDFStructure::Decode(std::string_view Source) {
+  int32_t ObjectLength = 0;
+  return DecodeWithLength(Source, ObjectLength, 1);
+}
+
+std::string TPDFStructure::DecodeString(std::string_view Source) { return TPDFParser::DecodeLiteralEscapes(Source); }
+
+std::string TPDFStructure::DecodeHex(std::string_view Source) { return HexDecodeString(std::string(Source)); }
