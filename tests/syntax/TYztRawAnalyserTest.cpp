@@ -1,0 +1,135 @@
+#include "syntax/TYztRawAnalyser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/TStringStream.h"
+
+namespace {
+
+struct THeaderRow {
+  int32_t Num;
+  int32_t Gen;
+  int64_t Location;
+  bool operator==(const THeaderRow& O) const { return Num == O.Num && Gen == O.Gen && Location == O.Location; }
+};
+
+std::ostream& operator<<(std::ostream& Out, const THeaderRow& Row) {
+  return Out << "(" << Row.Num << " " << Row.Gen << " @" << Row.Location << ")";
+}
+
+std::vector<THeaderRow> Headers(const TYztRawAnalyser& Analyser) {
+  std::vector<THeaderRow> Rows;
+  for (int32_t I = 0; I < Analyser.ObjectCount(); ++I)
+    Rows.push_back({Analyser.GetObjNum(I), Analyser.GetGenNum(I), Analyser.GetLocation(I)});
+  return Rows;
+}
+
+TYztRawAnalyser Scan(const std::string& Text) {
+  TStringStream Stream(Text);
+  TYztRawAnalyser Analyser;
+  Analyser.LoadFromStream(Stream);
+  return Analyser;
+}
+
+struct THeaderCase {
+  const char* Name;
+  std::string Text;
+  std::vector<THeaderRow> Expected;
+};
+
+TEST(TYztRawAnalyserTest, FindsHeadersByTheirShape) {
+  const std::string Far = "\n7 0" + std::string(45, ' ') + "obj";
+  const std::vector<THeaderCase> Cases = {
+      {"line end before", "%PDF\n12 0 obj\n<<>>\nendobj\n", {{12, 0, 5}}},
+      {"parts on lines of their own", "x\n3\n\n5\r\nobj", {{3, 5, 2}}},
+      {"tab, form feed and NUL count as blanks", std::string("x\t4\f2\0obj", 9), {{4, 2, 2}}},
+      {"header at offset 0 has no byte before it", "1 0 obj", {}},
+      {"endobj is no header", "\n1 0 endobj ", {}},
+      {"obj must follow a blank", "\n1 0xobj", {}},
+      {"generation must be digits", "\n1 R obj", {}},
+      {"digits must be preceded by a blank", "\nA1 0 obj", {}},
+      {"more than 47 bytes before obj", Far, {}},
+      {"eleven-digit number is -1", "\n12345678901 0 obj", {{-1, 0, 1}}},
+      {"obj cut at the end of the file", "\n1 0 ob", {}},
+      {"headers in stream data are taken", "\n1 0 obj\nstream\n 2 0 obj\nendstream", {{1, 0, 1}, {2, 0, 17}}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(Headers(Scan(Case.Text)), Case.Expected);
+  }
+}
+
+TEST(TYztRawAnalyserTest, HeadersAcrossReadBlocks) {
+  // Place headers so that their windows and the "obj" cross the 2048-byte
+  // block edges, and one "obj" that ends the file.
+  std::string Text(2040, '.');
+  Text += "\n1 0 obj";  // "obj" at 2045..2047
+  Text += std::string(4096 - Text.size() - 3, ' ');
+  Text += "\n22 3 obj";  // crosses 4096
+  Text += std::string(6141 - Text.size(), ' ');
+  Text += "\n9 0 obj";
+  const auto Rows = Headers(Scan(Text));
+  ASSERT_EQ(Rows.size(), 3u);
+  EXPECT_EQ(Rows[0], (THeaderRow{1, 0, 2041}));
+  EXPECT_EQ(Rows[1], (THeaderRow{22, 3, 4094}));
+  EXPECT_EQ(Rows[2], (THeaderRow{9, 0, 6142}));
+}
+
+TEST(TYztRawAnalyserTest, ReportAndGetters) {
+  const std::string Text = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+  TStringStream Stream(Text);
+  TYztRawAnalyser Analyser;
+  Analyser.LoadFromStream(Stream);
+  EXPECT_EQ(Analyser.Debug(),
+            "3 \"o\" characters in the file\r\n"
+            "Object (1 0 obj) found at 9\r\n"
+            "1 \"obj\" tokens in the file\r\n");
+  for (int32_t Index : {-1, 1}) {
+    EXPECT_EQ(Analyser.GetObjNum(Index), 0);
+    EXPECT_EQ(Analyser.GetGenNum(Index), 0);
+    EXPECT_EQ(Analyser.GetLocation(Index), 0);
+  }
+  // A rescan replaces the lists and appends to the report.
+  TStringStream Empty(std::string{});
+  Analyser.LoadFromStream(Empty);
+  EXPECT_EQ(Analyser.ObjectCount(), 0);
+  EXPECT_EQ(Analyser.Trailer(), "");
+  EXPECT_EQ(Analyser.Debug().substr(Analyser.Debug().size() - 58),
+            "0 \"o\" characters in the file\r\n0 \"obj\" tokens in the file\r\n");
+}
+
+TEST(TYztRawAnalyserTest, TrailerText) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Expected;
+  };
+  const std::vector<TCase> Cases = {
+      {"no trailer", "1 0 obj << >> endobj", ""},
+      {"trailer without dictionary", "trailer\n/Size 3", ""},
+      {"last of two trailers", "trailer << /Size 1 >>\ntrailer\n<< /Size 2 /Root 1 0 R >>\n%%EOF",
+       "<< /Size 2 /Root 1 0 R >>"},
+      {"inline dictionaries are kept whole",
+       "trailer\n<< /Info << /Title (a) >> /Encrypt << /V 2 >> /Root 1 0 R >>\nstartxref",
+       "<< /Info << /Title (a) >> /Encrypt << /V 2 >> /Root 1 0 R >>"},
+      {"brackets inside strings do not count", "trailer << /ID [<ab>] /T (x>>y) /U (<<) /Size 4 >> %%EOF",
+       "<< /ID [<ab>] /T (x>>y) /U (<<) /Size 4 >>"},
+      {"unbalanced: the first >> is taken", "trailer << /Info << /Title (a) >> /Size 4", "<< /Info << /Title (a) >>"},
+      {"no >> at all", "trailer << /Size 4", ""},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(Scan(Case.Text).Trailer(), Case.Expected);
+  }
+}
+
+TEST(TYztRawAnalyserTest, TrailerFarFromTheEnd) {
+  // The backward and forward searches cross their read chunks.
+  std::string Text = "trailer" + std::string(70000, ' ') + "<< /Size 9 >>" + std::string(70000, '\n');
+  EXPECT_EQ(Scan(Text).Trailer(), "<< /Size 9 >>");
+}
+
+}  // namespace
