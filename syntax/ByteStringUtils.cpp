@@ -352,7 +352,7 @@ double StrToFloatA(std::string_view S) {
 
 std::string FormatDateTimeA(std::string_view Pattern, double DateTime) {
   // Days of 0001-01-01 and 9999-12-31 counted from 1899-12-30.
-  if (!std::isfinite(DateTime) || DateTime < -693594.0 || DateTime >= 2958466.0)
+  if (!std::isfinite(DateTime) || DateTime <= -693594.0 || DateTime >= 2958466.0)
     throw EConvertError("invalid date and time value");
   double whole = std::trunc(DateTime);
   int64_t ms = std::llround(std::fabs(DateTime - whole) * 86400000.0);
