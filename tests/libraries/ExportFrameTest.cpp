@@ -1,0 +1,161 @@
+#include "libraries/QueryLibraryLoader.h"
+#include "libraries/frame/ExportFrame.h"
+#include "libraries/frame/TLibraryState.h"
+#include "platform/EEngineError.h"
+#include "platform/FileAttributes.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+// The frame's promise: the attributes saved and set to the archive attribute
+// are set back on every path out of a call, and no exception leaves it.
+
+class TRecordingAttributes final : public TFileAttributesInterface {
+public:
+  int32_t Attributes = faReadOnly | faHidden;
+  bool SetThrows = false;
+  std::vector<std::string> Calls;
+
+  int32_t GetAttributes(const std::u16string& FileName) override {
+    Calls.push_back("get " + std::string(FileName.begin(), FileName.end()));
+    return Attributes;
+  }
+  bool SetAttributes(const std::u16string& FileName, int32_t Value) override {
+    Calls.push_back("set " + std::string(FileName.begin(), FileName.end()) + " " + std::to_string(Value));
+    if (SetThrows) {
+      throw EEngineError("Access denied");
+    }
+    return true;
+  }
+};
+
+static int32_t ScanLength(const std::string& RawText, const std::string&) {
+  return static_cast<int32_t>(RawText.size());
+}
+static int32_t ScanFails(const std::string&, const std::string&) {
+  throw EEngineError("scan failed");
+}
+static int32_t ScanRunsOutOfMemory(const std::string&, const std::string&) {
+  throw std::bad_alloc();
+}
+static std::string ScanUpper(const std::string&, const std::string& UpperText) {
+  return UpperText;
+}
+static std::string ScanTextFails(const std::string&, const std::string&) {
+  throw EEngineError("scan failed");
+}
+
+TEST(ExportFrame, RestoresTheAttributesOnEveryPath) {
+  TFixtureFolder folder;
+  const std::string file = folder.Write("file.pdf", "abc").string();
+  const std::u16string path = ToU16(file);
+  const std::vector<std::string> saveAndRestore = {"get " + file, "set " + file + " 32",
+                                                   "set " + file + " 3"};
+  const struct {
+    const char* What;
+    std::u16string Path;
+    TIntegerScan Scan;
+    int32_t Expected;
+  } cases[] = {
+      {"answered", path, ScanLength, 3},
+      {"scan raises", path, ScanFails, 0},
+      {"memory runs out", path, ScanRunsOutOfMemory, 0},
+      // The trimmed path exists, the path as passed cannot be read.
+      {"unreadable path", u"  " + path + u"\n", ScanLength, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TLibraryState state(true);
+    TRecordingAttributes attributes;
+    EXPECT_EQ(RunRawTextIntegerExport(state, attributes, c.Path.c_str(), c.Scan), c.Expected);
+    EXPECT_EQ(attributes.Calls, saveAndRestore);
+  }
+
+  TLibraryState state(true);
+  TRecordingAttributes attributes;
+  EXPECT_EQ(std::u16string(RunRawTextTextExport(state, attributes, path.c_str(), ScanTextFails)), u"");
+  EXPECT_EQ(attributes.Calls, saveAndRestore);
+}
+
+TEST(ExportFrame, AttributeFailuresDoNotStopTheAnswer) {
+  TFixtureFolder folder;
+  const std::string file = folder.Write("file.pdf", "abcd").string();
+  const std::u16string path = ToU16(file);
+  TLibraryState state(true);
+
+  TRecordingAttributes throwing;
+  throwing.SetThrows = true;
+  EXPECT_EQ(RunRawTextIntegerExport(state, throwing, path.c_str(), ScanLength), 4);
+  EXPECT_EQ(throwing.Calls.size(), 3u);
+
+  // Attributes that could not be read are not written back.
+  TRecordingAttributes unreadable;
+  unreadable.Attributes = -1;
+  EXPECT_EQ(RunRawTextIntegerExport(state, unreadable, path.c_str(), ScanLength), 4);
+  EXPECT_EQ(unreadable.Calls, (std::vector<std::string>{"get " + file, "set " + file + " 32"}));
+}
+
+TEST(ExportFrame, PathChecksTouchNoAttributes) {
+  TFixtureFolder folder;
+  const std::u16string txt = ToU16(folder.Write("file.txt", "abc").string());
+  const std::u16string missing = ToU16((folder.Path() / "none.pdf").string());
+  TLibraryState state(true);
+  TRecordingAttributes attributes;
+  EXPECT_EQ(RunRawTextIntegerExport(state, attributes, txt.c_str(), ScanLength), 9002);
+  EXPECT_EQ(RunRawTextIntegerExport(state, attributes, missing.c_str(), ScanLength), 9001);
+  EXPECT_EQ(std::u16string(RunRawTextTextExport(state, attributes, txt.c_str(), ScanUpper)), u"9002");
+  EXPECT_TRUE(attributes.Calls.empty());
+}
+
+TEST(ExportFrame, TextsAreKeptOrEmptiedAsTheLibraryChooses) {
+  TFixtureFolder folder;
+  const std::u16string path = ToU16(folder.Write("file.pdf", "Mixed Case").string());
+  TRecordingAttributes attributes;
+
+  TLibraryState keeping(true);
+  EXPECT_EQ(std::u16string(RunRawTextTextExport(keeping, attributes, path.c_str(), ScanUpper)),
+            u"MIXED CASE");
+  EXPECT_EQ(keeping.RawText, "Mixed Case");
+  EXPECT_EQ(keeping.UpperText, "MIXED CASE");
+
+  TLibraryState emptying(false);
+  EXPECT_EQ(RunRawTextIntegerExport(emptying, attributes, path.c_str(), ScanLength), 10);
+  EXPECT_TRUE(emptying.RawText.empty());
+  EXPECT_TRUE(emptying.UpperText.empty());
+  EXPECT_EQ(RunRawTextIntegerExport(emptying, attributes, path.c_str(), ScanFails), 0);
+  EXPECT_TRUE(emptying.RawText.empty());
+  EXPECT_TRUE(emptying.UpperText.empty());
+}
+
+TEST(ExportFrame, LoadFileAsTextReadsEveryByte) {
+  TFixtureFolder folder;
+  const struct {
+    std::string Bytes;
+    std::string Text;
+  } cases[] = {
+      {"", ""},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"\x7f\x80\xff%PDF", "\x7f??%PDF"},
+      {std::string(300000, 'x') + "\xc3\xa9", std::string(300000, 'x') + "??"},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    const auto file = folder.Write("f" + std::to_string(i++) + ".pdf", c.Bytes);
+    EXPECT_EQ(LoadFileAsText(ToU16(file.string())), c.Text);
+  }
+  EXPECT_ANY_THROW(LoadFileAsText(ToU16((folder.Path() / "missing.pdf").string())));
+}
+
+TEST(ExportFrame, SystemAttributesReportTheModeAndChangeNothing) {
+  TFixtureFolder folder;
+  const std::u16string path = ToU16(folder.Write("file.pdf", "x").string());
+  TFileAttributesInterface& system = SystemFileAttributes();
+  const int32_t before = system.GetAttributes(path);
+  EXPECT_EQ(before & (faArchive | faDirectory), faArchive);
+  system.SetAttributes(path, faArchive | faHidden | faReadOnly);
+  EXPECT_EQ(system.GetAttributes(path), before);
+  EXPECT_EQ(system.GetAttributes(ToU16(folder.Path().string())) & faDirectory, faDirectory);
+  EXPECT_EQ(system.GetAttributes(ToU16((folder.Path() / "missing").string())), -1);
+}

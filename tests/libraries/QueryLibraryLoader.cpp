@@ -1,0 +1,94 @@
+#include "libraries/QueryLibraryLoader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+const TExportInfo AllExports[17] = {
+    {"Brisolt", "GetPDFColourStyle", false}, {"Brisolt", "GetPDFPageLayout", false},
+    {"Brisolt", "GetPDFPageMode", false},    {"Brisolt", "GetPDFA", true},
+    {"Brisolt", "GetPDFE", true},            {"Brisolt", "GetPDFX", true},
+    {"Brisolt", "GetPDFUA", true},           {"Brisolt", "GetPDFVT", true},
+    {"Brisolt", "GetFERD", true},            {"Quendle", "GetPDFImageCount", false},
+    {"Quendle", "GetPDFfwView", false},      {"Quendle", "GetPDFImages", false},
+    {"Quendle", "GetPDFjs", false},          {"Quendle", "GetPDFrdf", false},
+    {"Quendle", "GetPDFDocid", true},        {"Quendle", "GetPDFCompression", true},
+    {"Varnhelm", "PDFSignature", false},
+};
+
+std::string QueryLibraryPath(const std::string& Library) {
+  if (Library == "Brisolt") {
+    return BRISOLT_LIBRARY;
+  }
+  if (Library == "Quendle") {
+    return QUENDLE_LIBRARY;
+  }
+  if (Library == "Varnhelm") {
+    return VARNHELM_LIBRARY;
+  }
+  throw std::invalid_argument("unknown library " + Library);
+}
+
+TQueryLibrary::TQueryLibrary(const std::string& LibraryPath)
+    : FHandle(dlopen(LibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+
+TQueryLibrary::~TQueryLibrary() {
+  if (FHandle != nullptr) {
+    dlclose(FHandle);
+  }
+}
+
+void* TQueryLibrary::Symbol(const std::string& Name) const {
+  return FHandle == nullptr ? nullptr : dlsym(FHandle, Name.c_str());
+}
+
+std::string TQueryLibrary::Call(const std::string& Name, bool TextAnswer,
+                                const std::u16string& Path) const {
+  void* symbol = Symbol(Name);
+  if (symbol == nullptr) {
+    throw std::runtime_error("no export " + Name);
+  }
+  if (!TextAnswer) {
+    return std::to_string(reinterpret_cast<TIntegerExport>(symbol)(Path.c_str()));
+  }
+  const char16_t* answer = reinterpret_cast<TTextExport>(symbol)(Path.c_str());
+  if (answer == nullptr) {
+    throw std::runtime_error(Name + " answered a null pointer");
+  }
+  std::string utf8;
+  for (; *answer != 0; ++answer) {
+    if (*answer >= 0x80) {
+      throw std::runtime_error(Name + " answered a character outside US-ASCII");
+    }
+    utf8 += static_cast<char>(*answer);
+  }
+  return utf8;
+}
+
+std::u16string ToU16(const std::string& Utf8) {
+  // Test paths and texts are ASCII apart from the cases that build their own.
+  return std::u16string(Utf8.begin(), Utf8.end());
+}
+
+TFixtureFolder::TFixtureFolder() {
+  static std::atomic<int> serial{0};
+  FPath = std::filesystem::temp_directory_path() /
+          ("exports-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::remove_all(FPath);
+  std::filesystem::create_directories(FPath);
+}
+
+TFixtureFolder::~TFixtureFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FPath, ignored);
+}
+
+std::filesystem::path TFixtureFolder::Write(const std::string& Name, const std::string& Bytes) const {
+  const std::filesystem::path file = FPath / Name;
+  std::ofstream out(file, std::ios::binary);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  return file;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// Loads a query library by file name, as an outside program does, and calls
+// its exports by name with the calling convention of the build.
+#if defined(__i386__)
+#define QUERY_CALL __attribute__((stdcall))
+#else
+#define QUERY_CALL
+#endif
+
+using TIntegerExport = int32_t(QUERY_CALL*)(const char16_t*);
+using TTextExport = const char16_t*(QUERY_CALL*)(const char16_t*);
+
+class TQueryLibrary {
+public:
+  explicit TQueryLibrary(const std::string& LibraryPath);
+  ~TQueryLibrary();
+  TQueryLibrary(const TQueryLibrary&) = delete;
+  TQueryLibrary& operator=(const TQueryLibrary&) = delete;
+
+  bool Loaded() const { return FHandle != nullptr; }
+  // Null when the library has no export of that name.
+  void* Symbol(const std::string& Name) const;
+
+  // The export's answer for Path; a text answer is copied at once and turned
+  // to UTF-8, an integer answer to its decimal digits.
+  std::string Call(const std::string& Name, bool TextAnswer, const std::u16string& Path) const;
+
+private:
+  void* FHandle = nullptr;
+};
+
+struct TExportInfo {
+  const char* Library;  // "Brisolt", "Quendle" or "Varnhelm"
+  const char* Name;
+  bool TextAnswer;
+};
+
+// Every export the libraries carry, in library order.
+extern const TExportInfo AllExports[17];
+
+// The path of the built library file of that name.
+std::string QueryLibraryPath(const std::string& Library);
+
+std::u16string ToU16(const std::string& Utf8);
+
+// A fresh folder for the fixtures of one test, removed with the object.
+class TFixtureFolder {
+public:
+  TFixtureFolder();
+  ~TFixtureFolder();
+  TFixtureFolder(const TFixtureFolder&) = delete;
+  TFixtureFolder& operator=(const TFixtureFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  // Writes Bytes into the folder as Name and answers its full path.
+  std::filesystem::path Write(const std::string& Name, const std::string& Bytes) const;
+
+private:
+  std::filesystem::path FPath;
+};
