@@ -4,6 +4,8 @@
 #include "syntax/EZCompressionError.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -194,8 +196,10 @@ void UndoPngRow(uint8_t* Row, const uint8_t* Prev, int64_t RowBytes, int64_t Bpp
   }
 }
 
-std::string UndoPredictor(const std::string& Inflated, const TPDFFlateParms& Parms, int64_t Cap) {
-  Cap = ClampDecodeCap(Cap);
+// Works in place: row r moves from r * stride to r * rowBytes, which never
+// overtakes the rows still to come. When the inflated data was cut at the cap
+// only its complete rows count.
+std::string UndoPredictor(std::string Data, const TPDFFlateParms& Parms, int64_t Cap, bool Capped) {
   if (Parms.BitsPerComponent < 1 || Parms.Colors < 1 || Parms.Columns < 1) return {};
   const int64_t pixelBits = int64_t{Parms.BitsPerComponent} * Parms.Colors;
   int64_t rowBits = 0;
@@ -209,29 +213,27 @@ std::string UndoPredictor(const std::string& Inflated, const TPDFFlateParms& Par
   if (png && Parms.BitsPerComponent == 4 && Parms.Colors == 3) bpp = 2;
   const int64_t stride = rowBytes + (png ? 1 : 0);
 
-  const int64_t length = static_cast<int64_t>(Inflated.size());
-  const int64_t rows = std::min(length / stride + (length % stride != 0 ? 1 : 0), Cap / rowBytes);
-  std::string result(static_cast<size_t>(rows * rowBytes), '\0');
-  auto* out = reinterpret_cast<uint8_t*>(result.data());
-  const auto* in = reinterpret_cast<const uint8_t*>(Inflated.data());
+  const int64_t length = static_cast<int64_t>(Data.size());
+  int64_t rows = length / stride + (!Capped && length % stride != 0 ? 1 : 0);
+  rows = std::min(rows, Cap / rowBytes);
+  const int64_t outLength = rows * rowBytes;
+  if (outLength > length) Data.resize(static_cast<size_t>(outLength), '\0');
+  auto* buf = reinterpret_cast<uint8_t*>(Data.data());
 
   for (int64_t r = 0; r < rows; ++r) {
-    const uint8_t* src = in + r * stride;
-    const int64_t avail = std::min(stride, length - r * stride);
-    uint8_t* row = out + r * rowBytes;
-    uint8_t tag = 0;
-    if (png) {
-      tag = src[0];
-      std::copy(src + 1, src + avail, row);
-    } else {
-      std::copy(src, src + avail, row);
-    }
+    const int64_t src = r * stride + (png ? 1 : 0);
+    const int64_t avail = std::clamp<int64_t>(length - src, 0, rowBytes);
+    const uint8_t tag = png ? buf[r * stride] : 0;
+    uint8_t* row = buf + r * rowBytes;
+    std::memmove(row, buf + src, static_cast<size_t>(avail));
+    std::fill(row + avail, row + rowBytes, uint8_t{0});
     if (tiff)
       UndoTiffRow(row, rowBytes, Parms);
     else
       UndoPngRow(row, r > 0 ? row - rowBytes : nullptr, rowBytes, bpp, tag);
   }
-  return result;
+  Data.resize(static_cast<size_t>(outLength));
+  return Data;
 }
 
 } // namespace
@@ -289,7 +291,12 @@ uint8_t PaethPredictor(uint8_t a, uint8_t b, uint8_t c) {
 
 std::string FlateDecompressPredicted(const std::string& Data, const TPDFFlateParms& Parms, int64_t Cap) {
   try {
-    return UndoPredictor(FlateDecompress(Data, Cap), Parms, Cap);
+    // One byte past the cap tells a cut stream from one that fits exactly.
+    Cap = ClampDecodeCap(Cap);
+    std::string inflated = FlateDecompress(Data, Cap + 1);
+    const bool capped = static_cast<int64_t>(inflated.size()) > Cap;
+    if (capped) inflated.resize(static_cast<size_t>(Cap));
+    return UndoPredictor(std::move(inflated), Parms, Cap, capped);
   } catch (...) {
     return {};
   }
