@@ -6,8 +6,11 @@
 #include <new>
 #include <utility>
 
+#include "platform/LockedFile.h"
 #include "platform/TStream.h"
 #include "syntax/EListError.h"
+#include "syntax/TTrelliqWideFileStream.h"
+#include "syntax/WideFiles.h"
 
 namespace {
 
@@ -292,4 +295,9 @@ void TTrelliqStringList::SaveToStream(TStream& Stream) const {
     Stream.WriteBuffer(Item.FString.data(), static_cast<int64_t>(Item.FString.size()));
     Stream.WriteBuffer("\r\n", 2);
   }
+}
+
+void TTrelliqStringList::SaveToFile(const std::u16string& FileName) const {
+  const auto Stream = CreateWideFileStream(FileName, fmCreate);
+  SaveToStream(*Stream);
 }

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/TStringStream.h"
+#include "syntax/EFCreateError.h"
 #include "syntax/EListError.h"
+#include "syntax/WideFiles.h"
 
 namespace {
 
@@ -357,6 +362,25 @@ TEST(TTrelliqStringList, SaveToStreamWritesTheTextForm) {
   Out.WriteString("#");
   L.SaveToStream(Out);
   EXPECT_EQ(Out.DataString(), "#x\r\n\r\nyz\r\n");
+}
+
+TEST(TTrelliqStringList, SaveToFileReplacesTheFile) {
+  std::u16string Dir = GetTempDirectory();
+  if (!Dir.empty() && Dir.back() != u'/') Dir += u'/';
+  const std::u16string Path = Dir + u"lists-save-\u00e9.txt";
+  std::string Utf8;
+  ASSERT_TRUE(WidePathToUTF8(Path, Utf8));
+  std::ofstream(Utf8, std::ios::binary) << "older and longer content";
+
+  TTrelliqStringList L;
+  Fill(L, {"a", "b"});
+  L.SaveToFile(Path);
+  std::ifstream In(Utf8, std::ios::binary);
+  const std::string Got((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Got, "a\r\nb\r\n");
+  EXPECT_TRUE(WideDeleteFile(Path));
+
+  EXPECT_THROW(L.SaveToFile(Dir + u"no-such-folder/x.txt"), EFCreateError);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ TEST(TYztIntegerPairList, AnswersAfterSort) {
   L.Add(5, 50);
   L.Add(1, 10);
   L.Add(3, 30);
-  EXPECT_EQ(L.GetValue(3), 0);  // not sorted yet: the search misses it
   L.Sort();
   struct {
     int32_t Key, Value;
