@@ -200,7 +200,7 @@ std::string TPDFDictionary::Output() const {
       Result += "% bug \n";
     }
   }
-  if (!Lines) Result += ' ';
+  if (FEntries.size() == 1 && !Lines) Result += ' ';
   Result += ">>\n";
   return Result;
 }

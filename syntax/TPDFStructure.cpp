@@ -197,7 +197,7 @@ TPDFStream* TPDFStructure::NewStream(const std::string& Value, bool Compress) {
   return Result;
 }
 
-TPDFStream* TPDFStructure::NewStream(const std::vector<uint8_t>& Value, bool Compress) {
+TPDFStream* TPDFStructure::NewStream(const TYztByteArray& Value, bool Compress) {
   return NewStream(std::string(Value.begin(), Value.end()), Compress);
 }
 

@@ -8,6 +8,7 @@
 
 #include "syntax/PDFEvents.h"
 #include "syntax/TPDFStringMode.h"
+#include "syntax/TYztByteArray.h"
 
 class TPDFArray;
 class TPDFBoolean;
@@ -63,7 +64,7 @@ public:
   TPDFArray* NewIntArray(const std::vector<int32_t>& Value);
   TPDFArray* NewDoubleArray(const std::vector<double>& Value);
   TPDFStream* NewStream(const std::string& Value, bool Compress);
-  TPDFStream* NewStream(const std::vector<uint8_t>& Value, bool Compress);
+  TPDFStream* NewStream(const TYztByteArray& Value, bool Compress);
   TPDFStream* NewTextStream(const std::u16string& Value, bool Compress);
   TPDFStream* NewStreamWithDict(const std::string& Value, TPDFDictionary* StreamDict);
 

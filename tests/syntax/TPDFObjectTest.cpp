@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "syntax/TPDFArray.h"
+#include "syntax/TPDFBoolean.h"
+#include "syntax/TPDFDictionary.h"
+#include "syntax/TPDFIndRef.h"
+#include "syntax/TPDFName.h"
+#include "syntax/TPDFNull.h"
+#include "syntax/TPDFNumeric.h"
+#include "syntax/TPDFString.h"
+#include "syntax/TPDFStructure.h"
+
+namespace {
+
+TEST(Numeric, AsIntegerRoundsHalfToEven) {
+  struct Case {
+    double Value;
+    int32_t Expected;
+  };
+  const double Inf = std::numeric_limits<double>::infinity();
+  for (const Case& C : {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{-0.4, 0}, Case{1e300, 0}, Case{Inf, 0},
+                        Case{std::nan(""), 0}, Case{4294967297.0, 1}, Case{2147483648.0, -2147483647 - 1}}) {
+    TPDFStructure Arena;
+    EXPECT_EQ(Arena.NewNumeric(C.Value)->AsInteger(), C.Expected) << C.Value;
+  }
+}
+
+TEST(Numeric, OutputUsesThePrecisionAndStaysFinite) {
+  struct Case {
+    double Value;
+    int32_t Decimals;
+    std::string Expected;
+  };
+  const double Inf = std::numeric_limits<double>::infinity();
+  for (const Case& C : {Case{2, 4, "2"}, Case{1.5, 4, "1.5"}, Case{-0.25, 4, "-0.25"}, Case{123.456789, 4, "123.4568"},
+                        Case{0.00004, 4, "0"}, Case{-0.00001, 4, "0"}, Case{1000000, 4, "1000000"},
+                        Case{2.5, 0, "2"}, Case{1.23456, 2, "1.23"}, Case{1e15, 4, "1000000000000000"},
+                        Case{1e300, 4, "9200000000000000000"}, Case{-Inf, 4, "-9200000000000000000"},
+                        Case{std::nan(""), 4, "0"}}) {
+    TPDFStructure Arena;
+    Arena.PDFPrecNum = C.Decimals;
+    EXPECT_EQ(Arena.NewNumeric(C.Value)->Output(), C.Expected) << C.Value;
+  }
+}
+
+TEST(Name, OutputEscapesDelimitersAndControlBytes) {
+  struct Case {
+    std::string Value, Expected;
+  };
+  for (const Case& C : {Case{"A B", "/A#20B"}, Case{"a/b", "/a#2Fb"}, Case{"", "/"}, Case{"Type", "/Type"},
+                        Case{"#()%[]{}<>", "/#23#28#29#25#5B#5D#7B#7D#3C#3E"},
+                        Case{std::string("\x00\x7F\x80\xFF~!", 6), "/#00#7F#80#FF~!"}}) {
+    TPDFStructure Arena;
+    EXPECT_EQ(Arena.NewName(C.Value)->Output(), C.Expected);
+  }
+}
+
+TEST(String, OutputInBothModes) {
+  struct Case {
+    std::string Value;
+    TPDFStringMode Mode;
+    std::string Expected;
+  };
+  for (const Case& C : {Case{"a(b", smLiteral, "(a\\(b)"}, Case{"\xC8", smLiteral, "(\xC8)"},
+                        Case{"\b\t\n\f\r()\\", smLiteral, "(\\b\\t\\n\\f\\r\\(\\)\\\\)"},
+                        Case{std::string("\x00\x01", 2), smLiteral, std::string("(\x00\x01)", 4)},
+                        Case{"\n", smHex, "<0A>"}, Case{"\xAB\xcd", smHex, "<ABCD>"}, Case{"", smHex, "<>"}}) {
+    TPDFStructure Arena;
+    EXPECT_EQ(Arena.NewString(C.Value, C.Mode)->Output(), C.Expected);
+  }
+}
+
+TEST(String, TextStrings) {
+  TPDFStructure Arena;
+  TPDFString* Plain = Arena.NewTextString(u"Caf\u00E9");
+  EXPECT_EQ(Plain->AsString(), "Caf\xE9");
+  EXPECT_EQ(Plain->AsTextString(), u"Caf\u00E9");
+  TPDFString* Wide = Arena.NewString("x", smHex);
+  Wide->SetToTextString(u"\u4E2D");
+  EXPECT_EQ(Wide->AsString(), "\xFE\xFF\x4E\x2D");
+  EXPECT_EQ(Wide->StringMode, smLiteral);
+  EXPECT_EQ(Wide->AsTextString(), u"\u4E2D");
+}
+
+TEST(Objects, ChangeFlagsOfFactoriesAndSetters) {
+  TPDFStructure Arena;
+  EXPECT_FALSE(Arena.NewNull()->HasChanged());
+  EXPECT_FALSE(Arena.NewBoolean(true)->HasChanged());
+  EXPECT_FALSE(Arena.NewIndirectRef(1, 0)->HasChanged());
+  EXPECT_FALSE(Arena.NewDictionary()->HasChanged());
+  EXPECT_FALSE(Arena.NewArray()->HasChanged());
+  EXPECT_TRUE(Arena.NewNumeric(1)->HasChanged());
+  EXPECT_TRUE(Arena.NewName("A")->HasChanged());
+  EXPECT_TRUE(Arena.NewString("A", smLiteral)->HasChanged());
+  EXPECT_FALSE(Arena.NewIntArray({})->HasChanged());
+  EXPECT_TRUE(Arena.NewIntArray({1})->HasChanged());
+
+  TPDFBoolean* Flag = Arena.NewBoolean(false);
+  Flag->SetTo(true);
+  EXPECT_TRUE(Flag->AsBoolean());
+  EXPECT_FALSE(Flag->HasChanged());
+
+  TPDFIndRef* Ref = Arena.NewIndirectRef(3, 5);
+  Ref->ShiftIndRef(10);
+  EXPECT_EQ(Ref->Output(), "13 5 R");
+  EXPECT_FALSE(Ref->HasChanged());
+  Ref->CopyRef(nullptr);
+  EXPECT_FALSE(Ref->HasChanged());
+  Ref->CopyRef(Arena.NewIndirectRef(7, 1));
+  EXPECT_EQ(Ref->Output(), "7 1 R");
+  EXPECT_TRUE(Ref->HasChanged());
+}
+
+TEST(Objects, CheckedCastsAndIndirectIdentity) {
+  TPDFStructure Arena;
+  TPDFObject* Number = Arena.NewNumeric(1);
+  EXPECT_NE(As<TPDFNumeric>(Number), nullptr);
+  EXPECT_EQ(As<TPDFName>(Number), nullptr);
+  EXPECT_EQ(As<TPDFDictionary>(static_cast<TPDFObject*>(nullptr)), nullptr);
+  EXPECT_EQ(As<TPDFNull>(Arena.NewNull())->Output(), "null");
+  EXPECT_FALSE(Number->IsIndirect());
+  Number->Own(12, 3);
+  EXPECT_TRUE(Number->IsIndirect());
+  EXPECT_EQ(Number->IndObjNum(), 12);
+  EXPECT_EQ(Number->IndGenNum(), 3);
+  EXPECT_EQ(Number->Owner(), &Arena);
+}
+
+TEST(IndRef, ObjAsksTheLookupEveryTime) {
+  TPDFStructure Arena;
+  TPDFIndRef* Ref = Arena.NewIndirectRef(5, 0);
+  EXPECT_EQ(Ref->Obj(), nullptr);  // no handler bound
+  TPDFObject* Target = Arena.NewNumeric(9);
+  int Calls = 0;
+  Arena.OnIndObjLookup = [&](const void* Sender, int32_t ObjNum, int32_t GenNum, TPDFObject*& Obj) {
+    ++Calls;
+    EXPECT_EQ(Sender, Ref);
+    Obj = ObjNum == 5 && GenNum == 0 ? Target : nullptr;
+  };
+  EXPECT_EQ(Ref->Obj(), Target);
+  EXPECT_EQ(Ref->Obj(), Target);
+  EXPECT_EQ(Calls, 2);
+}
+
+}  // namespace

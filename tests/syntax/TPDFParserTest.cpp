@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "syntax/TPDFArray.h"
+#include "syntax/TPDFDictionary.h"
+#include "syntax/TPDFIndRef.h"
+#include "syntax/TPDFName.h"
+#include "syntax/TPDFNestingGuard.h"
+#include "syntax/TPDFNumeric.h"
+#include "syntax/TPDFString.h"
+#include "syntax/TPDFStructure.h"
+
+namespace {
+
+struct ParseCase {
+  std::string Source;
+  char Kind;             // kind letter of the result
+  std::string Expected;  // the result's Output (one-line dictionaries)
+  int32_t Length;        // ObjectLength
+};
+
+class ParserTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParserTest, ParsesOneObject) {
+  const ParseCase& Case = GetParam();
+  TPDFStructure Arena;
+  Arena.OldFormat = false;
+  int32_t Length = -1;
+  TPDFObject* Obj = Arena.DecodeWithLength(Case.Source, Length, 1);
+  ASSERT_NE(Obj, nullptr);
+  EXPECT_EQ(Obj->SpyType(), Case.Kind);
+  EXPECT_EQ(Obj->Output(), Case.Expected);
+  EXPECT_EQ(Length, Case.Length);
+  EXPECT_FALSE(Obj->HasChanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ParserTest,
+    ::testing::Values(ParseCase{"42", 'n', "42", 2}, ParseCase{"-17", 'n', "-17", 3},
+                      ParseCase{"1.5E3", 'n', "1500", 5}, ParseCase{"1.5e3", 'n', "1.5", 3},
+                      ParseCase{".5", 'n', "0.5", 2}, ParseCase{"5.", 'n', "5", 2}, ParseCase{"-", 'n', "0", 1},
+                      ParseCase{"-.25", 'n', "-0.25", 4}, ParseCase{"2147483648", 'n', "2147483648", 10},
+                      ParseCase{"1.2.3", 'n', "1.2", 3}, ParseCase{"1E-2", 'n', "0.01", 4},
+                      ParseCase{"+5", '0', "null", 0}, ParseCase{"%c\n42", 'n', "42", 5},
+                      ParseCase{"12 0 obj", 'n', "12", 2}, ParseCase{"12.0 0 R", 'n', "12", 4},
+                      ParseCase{"1 2", 'n', "1", 1},
+                      // Not finite: a parse error, the whole object is null.
+                      ParseCase{"1E99999", '0', "null", 0}, ParseCase{"[1 " + std::string(400, '9') + ".5]", '0', "null", 0},
+                      ParseCase{"0E99999", '0', "null", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    References, ParserTest,
+    ::testing::Values(ParseCase{"  12 0 R  ", 'I', "12 0 R", 8}, ParseCase{"7 3 R", 'I', "7 3 R", 5},
+                      ParseCase{"7 %gen\n 3 %x\nR", 'I', "7 3 R", 14}, ParseCase{"7 3.9 R", 'I', "7 3 R", 7},
+                      ParseCase{"7 99999999999 R", 'I', "7 0 R", 15},
+                      // An object number beyond 64 bits is a parse error.
+                      ParseCase{"99999999999999999999 0 R", '0', "null", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, ParserTest,
+    ::testing::Values(ParseCase{"true", 'B', "true", 4}, ParseCase{"false]", 'B', "false", 5},
+                      ParseCase{"null", '0', "null", 4}, ParseCase{"truex", '0', "null", 0},
+                      ParseCase{"nullnull", '0', "null", 0}, ParseCase{"endobj", '0', "null", 0},
+                      ParseCase{"", '0', "null", 0}, ParseCase{"   ", '0', "null", 0}, ParseCase{")", '0', "null", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ParserTest,
+    ::testing::Values(ParseCase{"(a\\)b)", 's', "(a\\)b)", 6}, ParseCase{"(x\\101y)", 's', "(xAy)", 8},
+                      ParseCase{"(\\8)", 's', "(8)", 4}, ParseCase{"(a\\qb)", 's', "(aqb)", 6},
+                      ParseCase{"(line\\\r\nnext)", 's', "(linenext)", 13},
+                      ParseCase{"(a\\\nb)", 's', "(ab)", 6}, ParseCase{"(a\r\nb)", 's', "(a\\nb)", 6},
+                      ParseCase{"(a\rb)", 's', "(a\\nb)", 5}, ParseCase{"(\\0053)", 's', "(\x05" "3)", 7},
+                      ParseCase{"(\\777)", 's', "(\xFF)", 6}, ParseCase{"(\\n\\t\\b\\f\\r)", 's', "(\\n\\t\\b\\f\\r)", 12},
+                      ParseCase{"(a(b)c)", 's', "(a\\(b\\)c)", 7}, ParseCase{"(a\\(b)", 's', "(a\\(b)", 6},
+                      ParseCase{"(abc", '0', "null", 0}, ParseCase{"(", '0', "null", 0},
+                      ParseCase{"<48 65 6c6C6f>", 's', "<48656C6C6F>", 14},
+                      ParseCase{"<41 42 43 5>", 's', "<41424350>", 12}, ParseCase{"<>", 's', "<>", 2},
+                      ParseCase{"<4x1>", 's', "<41>", 5}, ParseCase{"<414", 's', "<41>", 4}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ParserTest,
+    ::testing::Values(ParseCase{"/A#42C", 'N', "/ABC", 6}, ParseCase{"/A#4", 'N', "/A#234", 4},
+                      ParseCase{"/a}b", 'N', "/a", 2}, ParseCase{"/ ", 'N', "/", 1},
+                      ParseCase{"/A#20B", 'N', "/A#20B", 6}, ParseCase{"/Type/Page", 'N', "/Type", 5}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ParserTest,
+    ::testing::Values(ParseCase{"<< /Type /Page /Count 3 >>", 'D', "<<\n/Type /Page\n/Count 3\n>>\n", 26},
+                      ParseCase{"<</A 1/B 2/A 3>>", 'D', "<<\n/A 3\n/B 2\n>>\n", 16},
+                      ParseCase{"<< /A 1 /B >>", 'D', "<< /A 1 >>\n", 13},
+                      ParseCase{"<< 1 /A >>", 'D', "<< >>\n", 7}, ParseCase{"<< /A [1 2] ", 'D', "<< /A [ 1 2 ] >>\n", 11},
+                      ParseCase{"<<>>", 'D', "<< >>\n", 4}, ParseCase{"[1 [2 (x)] /N]", 'A', "[ 1 [ 2 (x) ] /N ]", 14},
+                      ParseCase{"[1 2", 'A', "[ 1 2 ]", 4}, ParseCase{"[1 R 2]", 'A', "[ 1 ]", 3},
+                      ParseCase{"[", '0', "null", 0}, ParseCase{"[]", 'A', "[ ]", 2},
+                      ParseCase{"<</K[1 0 R 2 0 R]>>", 'D', "<< /K [ 1 0 R 2 0 R ] >>\n", 19}));
+
+TEST(Parser, StartPosAndTrailingText) {
+  TPDFStructure Arena;
+  const std::string Text = "1 0 obj\n<< /Length 5 >>\nstream";
+  int32_t Length = 0;
+  TPDFObject* Obj = Arena.DecodeWithLength(Text, Length, 8);
+  ASSERT_NE(As<TPDFDictionary>(Obj), nullptr);
+  EXPECT_EQ(Length, 16);  // the line break before it counts, the one after not
+  EXPECT_EQ(As<TPDFDictionary>(Obj)->IntValue("Length", 0), 5);
+  EXPECT_EQ(Arena.DecodeWithLength(Text, Length, 0)->SpyType(), '0');
+  EXPECT_EQ(Arena.DecodeWithLength(Text, Length, 1000)->SpyType(), '0');
+  EXPECT_EQ(Length, 0);
+}
+
+TEST(Parser, ReferenceArrayReservesSlots) {
+  struct Case {
+    std::string Source;
+    int32_t Count, Reserved;
+  };
+  // After a first reference the array reserves one slot per "R" byte up to
+  // its "]"; each further item takes one.
+  for (const Case& C : {Case{"[1 0 R 2 0 R]", 2, 0}, Case{"[1 0 R (RRR) 2]", 3, 1}, Case{"[1 0 R]", 1, 0},
+                        Case{"[5 (RR) 1 0 R]", 3, 0}}) {
+    TPDFStructure Arena;
+    auto* Array = As<TPDFArray>(Arena.Decode(C.Source));
+    ASSERT_NE(Array, nullptr) << C.Source;
+    EXPECT_EQ(Array->Count(), C.Count) << C.Source;
+    EXPECT_EQ(Array->Reserved(), C.Reserved) << C.Source;
+  }
+}
+
+TEST(Parser, NamesAreNeverShared) {
+  TPDFStructure Arena;
+  auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /Type /Type >>"));
+  ASSERT_NE(Dict, nullptr);
+  EXPECT_NE(static_cast<TPDFObject*>(Dict->GetEntry(0).Key), Dict->GetEntry(0).Value);
+  EXPECT_FALSE(Dict->GetEntry(0).Key->Common());
+}
+
+TEST(Parser, DeepNestingIsAParseError) {
+  for (const char* Open : {"[", "<< /A "}) {
+    TPDFStructure Arena;
+    std::string Deep;
+    for (int I = 0; I < 100000; ++I) Deep += Open;
+    int32_t Length = -1;
+    TPDFObject* Obj = Arena.DecodeWithLength(Deep, Length, 1);
+    EXPECT_EQ(Obj->SpyType(), '0') << Open;
+    EXPECT_EQ(Length, 0);
+  }
+}
+
+TEST(Parser, NestingUpToTheLimitParsesAndWritesBack) {
+  TPDFStructure Arena;
+  for (const char* Open : {"[", "<</A "}) {
+    const std::string Close = Open[0] == '[' ? "]" : ">>";
+    std::string Deep;
+    for (int I = 0; I < kMaxPDFNestingDepth; ++I) Deep += Open;
+    std::string Tail;
+    for (int I = 0; I < kMaxPDFNestingDepth; ++I) Tail += Close;
+    TPDFObject* Obj = Arena.Decode(Deep + Tail);
+    ASSERT_NE(Obj->SpyType(), '0') << Open;
+    const std::string Text = Obj->Output();
+    EXPECT_EQ(Text.find("% bug"), std::string::npos);
+    EXPECT_EQ(Arena.Decode(Text)->Output(), Text);
+    EXPECT_EQ(Arena.Decode(Open + Deep + Tail + Close)->SpyType(), '0') << Open;
+  }
+}
+
+TEST(Parser, DecodeStringAndDecodeHex) {
+  struct Case {
+    std::string Source, Expected;
+  };
+  for (const Case& C : {Case{"(a\\(b\\))", "a(b)"}, Case{"(a\r\nb)", "a\r\nb"}, Case{"(ab\\)", "ab"},
+                        Case{"(\\101\\n)", "A\n"}, Case{"(", ""}}) {
+    EXPECT_EQ(TPDFStructure::DecodeString(C.Source), C.Expected) << C.Source;
+  }
+  for (const Case& C : {Case{"<41 42 5>", "ABP"}, Case{"<4G>", std::string(1, '\0')}, Case{"4142", ""}}) {
+    EXPECT_EQ(TPDFStructure::DecodeHex(C.Source), C.Expected) << C.Source;
+  }
+}
+
+}  // namespace

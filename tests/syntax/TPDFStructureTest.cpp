@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/StandInDocument.h"
+#include "syntax/TPDFArray.h"
+#include "syntax/TPDFDictionary.h"
+#include "syntax/TPDFIndRef.h"
+#include "syntax/TPDFName.h"
+#include "syntax/TPDFNull.h"
+#include "syntax/TPDFNumeric.h"
+#include "syntax/TPDFStream.h"
+#include "syntax/TPDFStructure.h"
+#include "syntax/TTrelliqStringList.h"
+
+namespace {
+
+bool IsRegistered(const TPDFStructure& Arena, const TPDFObject* Obj) {
+  for (int32_t I = 0; I < Arena.GetObjectCount(); ++I) {
+    if (Arena.GetObject(I) == Obj) return true;
+  }
+  return false;
+}
+
+TEST(Structure, FreshAndClearedDefaults) {
+  TPDFStructure Arena;
+  EXPECT_EQ(Arena.ObjectCount(), 0);
+  EXPECT_EQ(Arena.PDFPrecNum, 4);
+  EXPECT_EQ(Arena.PDFPrecision, "0.0000");
+  EXPECT_TRUE(Arena.OldFormat);
+  bool Called = false;
+  Arena.OnIndObjLookup = [&](const void*, int32_t, int32_t, TPDFObject*& Obj) {
+    Called = true;
+    Obj = nullptr;
+  };
+  Arena.Decode("<< /A [1 2] >>");
+  Arena.PDFPrecNum = 2;
+  Arena.PDFPrecision = "0.00";
+  Arena.OldFormat = false;
+  Arena.Clear();
+  EXPECT_EQ(Arena.ObjectCount(), 0);
+  EXPECT_EQ(Arena.PDFPrecNum, 4);
+  EXPECT_EQ(Arena.PDFPrecision, "0.0000");
+  EXPECT_TRUE(Arena.OldFormat);
+  Arena.NewIndirectRef(1, 0)->Obj();
+  EXPECT_TRUE(Called);  // handlers stay bound
+  EXPECT_EQ(Arena.GetObject(0)->SpyType(), 'I');
+  EXPECT_EQ(Arena.GetObject(1), nullptr);
+  EXPECT_EQ(Arena.GetObject(-1), nullptr);
+}
+
+TEST(Structure, RegistrationOrderAndGrowth) {
+  TPDFStructure Arena;
+  TPDFStream* Stream = Arena.NewStream(std::string("abc"), false);
+  // The stream's own dictionary is registered before the stream.
+  EXPECT_EQ(Arena.GetObject(0), Stream->Dictionary());
+  EXPECT_EQ(Arena.GetObject(1), Stream);
+  TPDFArray* Numbers = Arena.NewIntArray({7, 8});
+  EXPECT_EQ(Arena.GetObject(Arena.ObjectCount() - 1), Numbers);
+
+  TPDFStructure Fresh;
+  Fresh.NewNull();
+  EXPECT_EQ(Fresh.Reserved(), 999);
+  for (int I = 1; I < 900; ++I) Fresh.NewNull();
+  EXPECT_EQ(Fresh.Reserved(), 100);
+  Fresh.NewNull();  // 901 objects: still grown only once
+  EXPECT_EQ(Fresh.Reserved(), 99);
+  Fresh.NewNull();
+  EXPECT_EQ(Fresh.Reserved(), 999);
+}
+
+TEST(Structure, CommonNames) {
+  TPDFStructure Arena;
+  TPDFName* Type = Arena.NewCommonName("Type");
+  EXPECT_EQ(Arena.NewCommonName("Type"), Type);
+  EXPECT_TRUE(Type->Common());
+  TPDFName* Foo = Arena.NewCommonName("Foo");
+  EXPECT_NE(Arena.NewCommonName("Foo"), Foo);
+  EXPECT_TRUE(Foo->Common());
+  EXPECT_NE(Arena.NewCommonName("GoTo"), Arena.NewCommonName("GoTo"));  // the table has "Goto"
+  EXPECT_EQ(Arena.NewCommonName("Goto"), Arena.NewCommonName("Goto"));
+  // The first registered name of those bytes is shared, also a parsed one.
+  TPDFStructure Parsed;
+  auto* Dict = As<TPDFDictionary>(Parsed.Decode("<< /Length 1 >>"));
+  EXPECT_EQ(Parsed.NewCommonName("Length"), Dict->GetEntry(0).Key);
+  EXPECT_TRUE(TPDFStructure::IsCommonName("Trelliq"));
+  EXPECT_FALSE(TPDFStructure::IsCommonName("Leng"));
+}
+
+TEST(Structure, RemoveObjectKeepsWhatIsHeld) {
+  TPDFStructure Arena;
+  TPDFNumeric* Number = Arena.NewNumeric(1);
+  TPDFArray* Array = Arena.NewArray();
+  Array->Add(Number);
+  Arena.RemoveObject(Number);
+  EXPECT_TRUE(IsRegistered(Arena, Number));
+  EXPECT_EQ(Array->GetItem(0), Number);
+  Arena.RemoveObject(Array);
+  EXPECT_FALSE(IsRegistered(Arena, Array));
+  Arena.RemoveObject(Number);
+  EXPECT_FALSE(IsRegistered(Arena, Number));
+  EXPECT_EQ(Arena.ObjectCount(), 0);
+  // Taken off the registry but still usable until the arena goes.
+  EXPECT_EQ(Number->Output(), "1");
+
+  TPDFName* Common = Arena.NewCommonName("Anything");
+  Arena.RemoveObject(Common);
+  EXPECT_TRUE(IsRegistered(Arena, Common));
+  TPDFStructure Other;
+  Arena.RemoveObject(Other.NewNull());  // not ours: ignored
+  Arena.RemoveObject(nullptr);
+  EXPECT_EQ(Arena.ObjectCount(), 1);
+}
+
+TEST(Structure, PurgedContainersLeaveTheirChildrenRegistered) {
+  TPDFStructure Arena;
+  auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /A [1 2] /B << /C 3 >> >>"));
+  const int32_t Before = Arena.ObjectCount();
+  Dict->Purge();
+  EXPECT_FALSE(IsRegistered(Arena, Dict));
+  // Children held by their (still registered) containers stay.
+  EXPECT_EQ(Arena.ObjectCount(), Before - 1);
+  // A stream's dictionary is not its child: SetDict drops it at once.
+  TPDFStream* Stream = Arena.NewStream(std::string("x"), false);
+  TPDFDictionary* Old = Stream->Dictionary();
+  Stream->SetDict(Arena.NewDictionary());
+  EXPECT_FALSE(IsRegistered(Arena, Old));
+  EXPECT_TRUE(Stream->HasChanged());
+}
+
+TEST(Structure, ShiftAndReplaceReferences) {
+  TPDFStructure Arena;
+  auto* Array = As<TPDFArray>(Arena.Decode("[3 5 R 9 0 R 8 0 R]"));
+  Arena.ShiftIndRef(10, true);
+  EXPECT_EQ(Array->Output(), "[ 13 0 R 19 0 R 18 0 R ]");
+  EXPECT_FALSE(Array->HasChanged());
+
+  TPDFStructure Other;
+  auto* Refs = As<TPDFArray>(Other.Decode("[9 0 R 8 0 R 7 2 R]"));
+  TTrelliqStringList Added;
+  Added.Add("7 0 R");
+  Added.Add("9 0 R");
+  Other.ReplaceIndRef(Added, 100);
+  EXPECT_EQ(Refs->Output(), "[ 101 0 R 0 0 R 0 0 R ]");
+}
+
+TEST(Structure, FactoriesFillTheirObjects) {
+  TPDFStructure Arena;
+  EXPECT_EQ(Arena.NewDoubleArray({0.5, -2})->Output(), "[ 0.5 -2 ]");
+  TPDFObject* Item = Arena.NewNull();
+  EXPECT_EQ(Arena.NewArray({Item, Item})->Output(), "[ null null ]");
+  EXPECT_EQ(Arena.NewStream(TYztByteArray{'a', 'b'}, false)->Stream(), "ab");
+  TPDFDictionary* Dict = Arena.NewDictionary();
+  TPDFStream* Raw = Arena.NewStreamWithDict("raw", Dict);
+  EXPECT_EQ(Raw->Dictionary(), Dict);
+  EXPECT_EQ(Dict->Count(), 0);
+  EXPECT_FALSE(Raw->HasChanged());
+  TPDFStream* Text = Arena.NewTextStream(u"Hi", false);
+  EXPECT_EQ(Text->Stream(), "Hi");
+  EXPECT_EQ(Text->Dictionary()->IntValue("Length", 0), 2);
+}
+
+TEST(StandIn, AnswersLookupsAndRegistersNewObjects) {
+  StandInDocument Doc;
+  TPDFStructure& Arena = Doc.Structure();
+  Doc.SetObjectText(3, "<< /Type /Page >>");
+  TPDFIndRef* Ref = Arena.NewIndirectRef(3, 0);
+  TPDFObject* Page = Ref->Obj();
+  ASSERT_NE(As<TPDFDictionary>(Page), nullptr);
+  EXPECT_EQ(Ref->Obj(), Page);  // parsed once
+  EXPECT_TRUE(Page->IsIndirect());
+  EXPECT_EQ(Page->IndObjNum(), 3);
+  EXPECT_EQ(Arena.NewIndirectRef(4, 0)->Obj(), nullptr);
+
+  int32_t ObjNum = -1;
+  int32_t GenNum = -1;
+  TPDFDictionary* Annot = Arena.NewDictionary();
+  Arena.OnNewIndObj(nullptr, ObjNum, GenNum, Annot);
+  EXPECT_EQ(ObjNum, 4);
+  EXPECT_EQ(GenNum, 0);
+  EXPECT_EQ(Annot->IndObjNum(), 4);
+  EXPECT_EQ(Arena.NewIndirectRef(4, 0)->Obj(), Annot);
+  EXPECT_EQ(Doc.Trailer()->IntValue("Size", 0), 5);
+}
+
+TEST(StandIn, LengthReferringToItsOwnStreamEnds) {
+  StandInDocument Doc;
+  Doc.SetObjectText(7, "<< /Length 7 0 R >>\nstream\nabcd\nendstream");
+  Doc.SetObjectText(8, "8 0 R");
+  auto* Stream = As<TPDFStream>(Doc.Lookup(7));
+  ASSERT_NE(Stream, nullptr);
+  EXPECT_EQ(Stream->Stream(), "abcd\n");
+  // An object whose value refers to itself resolves one level, to the reference.
+  auto* Self = As<TPDFIndRef>(Doc.Lookup(8));
+  ASSERT_NE(Self, nullptr);
+  EXPECT_EQ(Self->Obj(), Self);
+  auto* Dict = As<TPDFDictionary>(Doc.Structure().Decode("<< /X 8 0 R >>"));
+  EXPECT_EQ(Dict->FindValueByKeyName("X", true), Self);
+  EXPECT_EQ(Dict->GetIntegerFor("X", -1), -1);
+}
+
+}  // namespace
