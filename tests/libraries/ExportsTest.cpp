@@ -1,3 +1,4 @@
+#include "libraries/ImportedExports.h"
 #include "libraries/QueryLibraryLoader.h"
 #include "platform/LockedFile.h"
 #include "syntax/WideFiles.h"
@@ -94,6 +95,19 @@ TEST_F(QueryExports, EachLibraryShowsExactlyItsExports) {
       GTEST_SKIP() << "nm is not available";
     }
     EXPECT_EQ(shown, expected);
+  }
+}
+
+TEST_F(QueryExports, ACProgramLinkedByImportGetsTheSameAnswers) {
+  const auto file = Folder.Write("linked.pdf",
+                                 "/PageMode /UseThumbs /ID [<AB><CD>] <pdfaid:part>2 /SigFlags /Image");
+  const std::u16string path = ToU16(file.string());
+  for (const TExportInfo& e : AllExports) {
+    char16_t buffer[256];
+    const int32_t integer = CallImportedExport(e.Name, path.c_str(), buffer, 256);
+    const std::string imported = e.TextAnswer ? std::string(buffer, buffer + std::u16string(buffer).size())
+                                              : std::to_string(integer);
+    EXPECT_EQ(imported, Call(e.Name, path)) << e.Name;
   }
 }
 

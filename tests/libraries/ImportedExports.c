@@ -1,0 +1,38 @@
+#include "libraries/ImportedExports.h"
+
+#include "libraries/brisolt/Brisolt.h"
+#include "libraries/quendle/Quendle.h"
+#include "libraries/varnhelm/Varnhelm.h"
+
+#include <string.h>
+
+static int32_t CopyText(const char16_t* Text, char16_t* Buffer, size_t Size) {
+  size_t i = 0;
+  for (; Text[i] != 0 && i + 1 < Size; ++i) {
+    Buffer[i] = Text[i];
+  }
+  Buffer[i] = 0;
+  return 0;
+}
+
+int32_t CallImportedExport(const char* Name, const char16_t* FileName, char16_t* Buffer, size_t Size) {
+  Buffer[0] = 0;
+  if (strcmp(Name, "GetPDFColourStyle") == 0) return GetPDFColourStyle(FileName);
+  if (strcmp(Name, "GetPDFPageLayout") == 0) return GetPDFPageLayout(FileName);
+  if (strcmp(Name, "GetPDFPageMode") == 0) return GetPDFPageMode(FileName);
+  if (strcmp(Name, "GetPDFA") == 0) return CopyText(GetPDFA(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFE") == 0) return CopyText(GetPDFE(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFX") == 0) return CopyText(GetPDFX(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFUA") == 0) return CopyText(GetPDFUA(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFVT") == 0) return CopyText(GetPDFVT(FileName), Buffer, Size);
+  if (strcmp(Name, "GetFERD") == 0) return CopyText(GetFERD(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFImageCount") == 0) return GetPDFImageCount(FileName);
+  if (strcmp(Name, "GetPDFfwView") == 0) return GetPDFfwView(FileName);
+  if (strcmp(Name, "GetPDFImages") == 0) return GetPDFImages(FileName);
+  if (strcmp(Name, "GetPDFjs") == 0) return GetPDFjs(FileName);
+  if (strcmp(Name, "GetPDFrdf") == 0) return GetPDFrdf(FileName);
+  if (strcmp(Name, "GetPDFDocid") == 0) return CopyText(GetPDFDocid(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFCompression") == 0) return CopyText(GetPDFCompression(FileName), Buffer, Size);
+  if (strcmp(Name, "PDFSignature") == 0) return PDFSignature(FileName);
+  return -1;
+}
