@@ -224,3 +224,75 @@ TPDFObject* TPDFStructure::Decode(std::string_view Source) {
 std::string TPDFStructure::DecodeString(std::string_view Source) { return TPDFParser::DecodeLiteralEscapes(Source); }
 
 std::string TPDFStructure::DecodeHex(std::string_view Source) { return HexDecodeString(std::string(Source)); }
+
+std::string TPDFStructure::KillWhitespace(const std::string& OrigS) {
+  auto IsWhite = [](char C) { return C == 0 || C == 9 || C == 10 || C == 12 || C == 13 || C == 32; };
+  auto EndsName = [&](char C) { return IsWhite(C) || std::string_view("()<>[]{}/%").find(C) != std::string_view::npos; };
+  const std::string S = OrigS + "\n";
+  const size_t N = S.size();
+  std::string Out;
+  Out.reserve(N);
+  auto NewLine = [&] {
+    if (!Out.empty() && Out.back() != '\n') Out += '\n';
+  };
+  int32_t DictDepth = 0;
+  size_t I = 0;
+  while (I < N) {
+    const char C = S[I];
+    const char Next = I + 1 < N ? S[I + 1] : '\0';
+    if (IsWhite(C)) {
+      while (I < N && IsWhite(S[I])) ++I;
+      NewLine();
+    } else if (C == '<' && Next == '<') {
+      NewLine();
+      Out += "<<";
+      I += 2;
+      ++DictDepth;
+    } else if (C == '>' && Next == '>') {
+      NewLine();
+      Out += ">>\n";
+      I += 2;
+      if (DictDepth > 0) --DictDepth;
+    } else if (C == '<') {
+      NewLine();
+      for (; I < N; ++I) {
+        if (!IsWhite(S[I])) Out += S[I];
+        if (S[I] == '>') break;
+      }
+      ++I;
+    } else if (C == '[' || C == ']') {
+      NewLine();
+      Out += C;
+      ++I;
+    } else if (C == '(') {
+      NewLine();
+      int32_t Depth = 0;
+      for (; I < N; ++I) {
+        Out += S[I];
+        if (S[I] == '\\' && I + 1 < N) {
+          Out += S[++I];
+        } else if (S[I] == '(') {
+          ++Depth;
+        } else if (S[I] == ')' && --Depth == 0) {
+          break;
+        }
+      }
+      ++I;
+    } else if (C == '/') {
+      NewLine();
+      Out += C;
+      for (++I; I < N && !EndsName(S[I]); ++I) Out += S[I];
+    } else if (C == '%' && DictDepth > 0 && (Out.empty() || Out.back() == '\n')) {
+      while (I < N && S[I] != '\r' && S[I] != '\n') ++I;
+    } else if (DictDepth == 0 && S.compare(I, 6, "stream") == 0) {
+      Out.append(S, I, std::string::npos);
+      break;
+    } else {
+      Out += C;
+      ++I;
+    }
+  }
+  size_t Lead = 0;
+  while (Lead < Out.size() && IsWhite(Out[Lead])) ++Lead;
+  return Out.substr(Lead);
+}

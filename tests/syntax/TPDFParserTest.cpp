@@ -176,3 +176,45 @@ TEST(Parser, DecodeStringAndDecodeHex) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parse, write, parse again: the same objects, and the text is stable.
+TEST(RoundTrip, OutputParsesBackToTheSameObjects) {
+  const char* Sources[] = {
+      "<< /Type /Page /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+      "[ (a\\(b\\)c) (\\r\\n\\t\\b\\f\\\\) <00FF10> /A#20B#2F#23 -0.5 .25 true false null [ ] << >> ]",
+      "<< /S (line\r\nbreak) /N /#00#FF /E () /H <> >>",
+      "[1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37]",
+      "<< /K [<< /A 1 >> << /B [2 << /C 3 >>] >>] /Z 1 >>",
+  };
+  for (const bool OldFormat : {true, false}) {
+    for (const char* Source : Sources) {
+      TPDFStructure Arena;
+      Arena.OldFormat = OldFormat;
+      TPDFObject* First = Arena.Decode(Source);
+      ASSERT_NE(First->SpyType(), '0') << Source;
+      const std::string Text = First->Output();
+      TPDFObject* Second = Arena.Decode(Text);
+      EXPECT_EQ(Second->SpyType(), First->SpyType()) << Text;
+      EXPECT_EQ(Second->Output(), Text) << Source;
+      EXPECT_EQ(Text.find('\r'), std::string::npos);  // LF is the only line break written
+    }
+  }
+}
+
+TEST(RoundTrip, NumbersAreRoundedToThePrecision) {
+  TPDFStructure Arena;
+  TPDFObject* Obj = Arena.Decode("[1.23456789 -0.00004 1E3]");
+  EXPECT_EQ(Obj->Output(), "[ 1.2346 0 1000 ]");
+  Arena.PDFPrecNum = 1;
+  EXPECT_EQ(Obj->Output(), "[ 1.2 0 1000 ]");
+}
+
+TEST(KillWhitespace, OneTokenPerLine) {
+  EXPECT_EQ(TPDFStructure::KillWhitespace("  << /Type /Page /Kids [1 0 R] /T (a  b) /H <41 42> >>"),
+            "<<\n/Type\n/Page\n/Kids\n[1\n0\nR\n]\n/T\n(a  b)\n/H\n<4142>\n>>\n");
+  EXPECT_EQ(TPDFStructure::KillWhitespace("<< /L 3 >>\nstream\n a  b"), "<<\n/L\n3\n>>\nstream\n a  b\n");
+}
+
+}  // namespace
