@@ -127,4 +127,18 @@ TEST_F(WideFileStreamTest, CreateModeTruncatesOrCreatesForReadingAndWriting) {
   EXPECT_TRUE(fs::exists(fs::path(Dir + "/n\xc3\xa9w.bin")));
 }
 
+TEST(TTrelliqWideFileStream, ReadsAWholeReadOnlyCorpusFileAsTheFacadeOpensIt) {
+  const std::string Path = std::string(ENGINE_CORPUS_DIR) + "/mustang-zugferd_invoice.pdf";
+  if (!fs::exists(Path))
+    GTEST_SKIP() << "corpus not present";
+  auto S = CreateWideFileStream(UTF8PathToWide(Path), fmOpenRead | fmShareDenyWrite);
+  const int64_t Size = S->GetSize();
+  EXPECT_EQ(Size, static_cast<int64_t>(fs::file_size(Path)));
+  std::string Bytes(static_cast<size_t>(Size), '\0');
+  S->ReadBuffer(Bytes.data(), Size);
+  EXPECT_EQ(Bytes.substr(0, 5), "%PDF-");
+  EXPECT_NO_THROW(TTrelliqWideFileStream(UTF8PathToWide(Path), fmOpenRead | fmShareDenyWrite));
+  EXPECT_FALSE(WideFileCanBeOpened(UTF8PathToWide(Path), fmOpenReadWrite | fmShareDenyNone));
+}
+
 } // namespace
