@@ -69,17 +69,10 @@ void TPDFArray::Delete(int32_t Index) {
 
 void TPDFArray::DeleteObj(TPDFObject* Obj, bool ByOutput) {
   if (Obj == nullptr) return;
-  for (int32_t I = 0; I < Count(); ++I) {
-    if (FItems[static_cast<size_t>(I)] == Obj) {
-      Delete(I);
-      return;
-    }
-  }
-  if (!ByOutput) return;
-  const std::string Text = Obj->Output();
+  const std::string Text = ByOutput ? Obj->Output() : std::string();
   for (int32_t I = 0; I < Count(); ++I) {
     const TPDFObject* Item = FItems[static_cast<size_t>(I)];
-    if (Item != nullptr && Item->Output() == Text) {
+    if (Item == Obj || (ByOutput && Item != nullptr && Item->Output() == Text)) {
       Delete(I);
       return;
     }

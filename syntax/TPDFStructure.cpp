@@ -1,5 +1,7 @@
 #include "syntax/TPDFStructure.h"
 
+#include <algorithm>
+
 #include "syntax/ASCIIHex.h"
 #include "syntax/TPDFArray.h"
 #include "syntax/TPDFBoolean.h"
@@ -62,7 +64,10 @@ void TPDFStructure::Clear() {
 
 void TPDFStructure::ReserveObjects(int32_t Count) {
   if (FReserved >= Count) return;
-  FObjects.reserve(FObjects.size() + static_cast<size_t>(Count));
+  // The spare count follows the registry's rule; the storage itself grows
+  // geometrically so that large files do not copy the registry over and over.
+  const size_t Needed = FObjects.size() + static_cast<size_t>(Count);
+  if (FObjects.capacity() < Needed) FObjects.reserve(std::max(Needed, FObjects.capacity() * 2));
   FReserved = Count;
 }
 
