@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/TStringStream.h"
+#include "syntax/TPDFXRefReader.h"
 
 namespace {
 
@@ -130,6 +133,48 @@ TEST(TYztRawAnalyserTest, TrailerFarFromTheEnd) {
   // The backward and forward searches cross their read chunks.
   std::string Text = "trailer" + std::string(70000, ' ') + "<< /Size 9 >>" + std::string(70000, '\n');
   EXPECT_EQ(Scan(Text).Trailer(), "<< /Size 9 >>");
+}
+
+}  // namespace
+
+namespace {
+
+// Real files: the scan never fails, and in files whose tables are sound every
+// header it finds lies where the cross-reference table puts that object.
+TEST(TYztRawAnalyserTest, CorpusHeadersMatchTheirTables) {
+  std::ifstream List(std::string(ENGINE_CORPUS_DIR) + "/files.tsv");
+  ASSERT_TRUE(List.good());
+  std::string Line;
+  std::getline(List, Line);
+  int32_t Checked = 0;
+  while (std::getline(List, Line)) {
+    const std::string Name = Line.substr(0, Line.find('\t'));
+    const std::string Tags = "," + Line.substr(Line.rfind('\t') + 1) + ",";
+    SCOPED_TRACE(Name);
+    std::ifstream In(std::string(ENGINE_CORPUS_DIR) + "/" + Name, std::ios::binary);
+    std::string Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    TStringStream Stream(Data);
+    TYztRawAnalyser Analyser;
+    Analyser.LoadFromStream(Stream);
+    if (Tags.find(",malformed,") != std::string::npos || Tags.find(",damaged,") != std::string::npos ||
+        Tags.find(",incremental-update,") != std::string::npos || Tags.find(",linearized,") != std::string::npos)
+      continue;
+    TStringStream XRefStream(Data);
+    TPDFXRefReader Reader(&XRefStream);
+    std::map<int32_t, int64_t> Offsets;
+    Reader.OnXRefItem = [&Offsets](int32_t O, int64_t N, int32_t, char T) {
+      if (T == 'n') Offsets.emplace(O, N);
+    };
+    if (!Reader.ReadXRef(Reader.FindXRefPos())) continue;
+    EXPECT_GT(Analyser.ObjectCount(), 0);
+    for (int32_t I = 0; I < Analyser.ObjectCount(); ++I) {
+      const auto It = Offsets.find(Analyser.GetObjNum(I));
+      if (It == Offsets.end() || Analyser.GetGenNum(I) != 0) continue;
+      EXPECT_EQ(Analyser.GetLocation(I), It->second) << "object " << It->first;
+    }
+    ++Checked;
+  }
+  EXPECT_GT(Checked, 0);
 }
 
 }  // namespace
