@@ -199,7 +199,11 @@ std::string FormatPDFNumber(double Value, int32_t Decimals) {
 }
 
 std::string FormatZeroPaddedNumber(double Value, int32_t Width, int32_t Decimals) {
-  if (Value < 0) return "-" + PadLeft(FormatPDFNumber(-Value, Decimals), Width - 1, '0');
+  if (Value < 0) {
+    std::string result = "-";
+    result += PadLeft(FormatPDFNumber(-Value, Decimals), Width - 1, '0');
+    return result;
+  }
   return PadLeft(FormatPDFNumber(Value, Decimals), Width, '0');
 }
 

@@ -142,7 +142,7 @@ TEST(ExportFrame, LoadFileAsTextReadsEveryByte) {
   };
   int i = 0;
   for (const auto& c : cases) {
-    const auto file = folder.Write("f" + std::to_string(i++) + ".pdf", c.Bytes);
+    const auto file = folder.Write(std::string("f").append(std::to_string(i++)).append(".pdf"), c.Bytes);
     EXPECT_EQ(LoadFileAsText(ToU16(file.string())), c.Text);
   }
   EXPECT_ANY_THROW(LoadFileAsText(ToU16((folder.Path() / "missing.pdf").string())));
