@@ -12,27 +12,15 @@ uint32_t RotateLeft(uint32_t X, int N) { return (X << N) | (X >> (32 - N)); }
 
 }  // namespace
 
-TDCP_sha1::~TDCP_sha1() { Burn(); }
+TDCP_sha1::~TDCP_sha1() = default;
 
-void TDCP_sha1::Init() {
-  Burn();
-  std::memcpy(CurrentHash, KInitialHash, sizeof(CurrentHash));
-  fInitialized = true;
-}
+void TDCP_sha1::Init() { Start(KInitialHash); }
 
-void TDCP_sha1::Burn() {
-  LenHi = 0;
-  LenLo = 0;
-  Index = 0;
-  std::memset(HashBuffer, 0, sizeof(HashBuffer));
-  std::memset(CurrentHash, 0, sizeof(CurrentHash));
-  fInitialized = false;
-}
+void TDCP_sha1::Final(void* Digest) { FinishInto(Digest, 5); }
 
-void TDCP_sha1::ProcessBlock() {
-  Index = 0;
+void TDCP_sha1::Compress(const uint8_t* Block) {
   uint32_t W[80];
-  for (int N = 0; N < 16; ++N) W[N] = LoadBigEndian32(HashBuffer + 4 * N);
+  for (int N = 0; N < 16; ++N) W[N] = LoadBigEndian32(Block + 4 * N);
   for (int N = 16; N < 80; ++N) W[N] = RotateLeft(W[N - 3] ^ W[N - 8] ^ W[N - 14] ^ W[N - 16], 1);
   uint32_t A = CurrentHash[0], B = CurrentHash[1], C = CurrentHash[2], D = CurrentHash[3], E = CurrentHash[4];
   for (int N = 0; N < 80; ++N) {
@@ -55,38 +43,4 @@ void TDCP_sha1::ProcessBlock() {
   }
   CurrentHash[0] += A; CurrentHash[1] += B; CurrentHash[2] += C; CurrentHash[3] += D; CurrentHash[4] += E;
   std::memset(W, 0, sizeof(W));
-  std::memset(HashBuffer, 0, sizeof(HashBuffer));
-}
-
-void TDCP_sha1::Update(const void* Buffer, uint32_t Size) {
-  CheckInitialized();
-  LenHi += Size >> 29;
-  LenLo += Size << 3;
-  if (LenLo < (Size << 3)) ++LenHi;
-  const uint8_t* Input = static_cast<const uint8_t*>(Buffer);
-  while (Size > 0) {
-    if (Size >= 64 - Index) {
-      const uint32_t Part = 64 - Index;
-      std::memcpy(HashBuffer + Index, Input, Part);
-      Input += Part;
-      Size -= Part;
-      ProcessBlock();
-    } else {
-      std::memcpy(HashBuffer + Index, Input, Size);
-      Index += Size;
-      Size = 0;
-    }
-  }
-}
-
-void TDCP_sha1::Final(void* Digest) {
-  CheckInitialized();
-  HashBuffer[Index] = 0x80;
-  if (Index >= 56) ProcessBlock();
-  StoreBigEndian32(HashBuffer + 56, LenHi);
-  StoreBigEndian32(HashBuffer + 60, LenLo);
-  ProcessBlock();
-  uint8_t* Out = static_cast<uint8_t*>(Digest);
-  for (int N = 0; N < 5; ++N) StoreBigEndian32(Out + 4 * N, CurrentHash[N]);
-  Burn();
 }

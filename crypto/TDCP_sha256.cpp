@@ -23,27 +23,15 @@ uint32_t RotateRight(uint32_t X, int N) { return (X >> N) | (X << (32 - N)); }
 
 }  // namespace
 
-TDCP_sha256::~TDCP_sha256() { Burn(); }
+TDCP_sha256::~TDCP_sha256() = default;
 
-void TDCP_sha256::Init() {
-  Burn();
-  std::memcpy(CurrentHash, KInitialHash, sizeof(CurrentHash));
-  fInitialized = true;
-}
+void TDCP_sha256::Init() { Start(KInitialHash); }
 
-void TDCP_sha256::Burn() {
-  LenHi = 0;
-  LenLo = 0;
-  Index = 0;
-  std::memset(HashBuffer, 0, sizeof(HashBuffer));
-  std::memset(CurrentHash, 0, sizeof(CurrentHash));
-  fInitialized = false;
-}
+void TDCP_sha256::Final(void* Digest) { FinishInto(Digest, 8); }
 
-void TDCP_sha256::ProcessBlock() {
-  Index = 0;
+void TDCP_sha256::Compress(const uint8_t* Block) {
   uint32_t W[64];
-  for (int N = 0; N < 16; ++N) W[N] = LoadBigEndian32(HashBuffer + 4 * N);
+  for (int N = 0; N < 16; ++N) W[N] = LoadBigEndian32(Block + 4 * N);
   for (int N = 16; N < 64; ++N) {
     const uint32_t S0 = RotateRight(W[N - 15], 7) ^ RotateRight(W[N - 15], 18) ^ (W[N - 15] >> 3);
     const uint32_t S1 = RotateRight(W[N - 2], 17) ^ RotateRight(W[N - 2], 19) ^ (W[N - 2] >> 10);
@@ -61,38 +49,4 @@ void TDCP_sha256::ProcessBlock() {
   CurrentHash[0] += A; CurrentHash[1] += B; CurrentHash[2] += C; CurrentHash[3] += D;
   CurrentHash[4] += E; CurrentHash[5] += F; CurrentHash[6] += G; CurrentHash[7] += H;
   std::memset(W, 0, sizeof(W));
-  std::memset(HashBuffer, 0, sizeof(HashBuffer));
-}
-
-void TDCP_sha256::Update(const void* Buffer, uint32_t Size) {
-  CheckInitialized();
-  LenHi += Size >> 29;
-  LenLo += Size << 3;
-  if (LenLo < (Size << 3)) ++LenHi;
-  const uint8_t* Input = static_cast<const uint8_t*>(Buffer);
-  while (Size > 0) {
-    if (Size >= 64 - Index) {
-      const uint32_t Part = 64 - Index;
-      std::memcpy(HashBuffer + Index, Input, Part);
-      Input += Part;
-      Size -= Part;
-      ProcessBlock();
-    } else {
-      std::memcpy(HashBuffer + Index, Input, Size);
-      Index += Size;
-      Size = 0;
-    }
-  }
-}
-
-void TDCP_sha256::Final(void* Digest) {
-  CheckInitialized();
-  HashBuffer[Index] = 0x80;
-  if (Index >= 56) ProcessBlock();
-  StoreBigEndian32(HashBuffer + 56, LenHi);
-  StoreBigEndian32(HashBuffer + 60, LenLo);
-  ProcessBlock();
-  uint8_t* Out = static_cast<uint8_t*>(Digest);
-  for (int N = 0; N < 8; ++N) StoreBigEndian32(Out + 4 * N, CurrentHash[N]);
-  Burn();
 }

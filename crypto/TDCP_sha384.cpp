@@ -1,6 +1,6 @@
 #include "crypto/TDCP_sha384.h"
 
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -12,10 +12,6 @@ constexpr uint64_t KInitialHash[8] = {
 
 TDCP_sha384::~TDCP_sha384() = default;
 
-void TDCP_sha384::Init() {
-  Burn();
-  std::memcpy(CurrentHash, KInitialHash, sizeof(CurrentHash));
-  fInitialized = true;
-}
+void TDCP_sha384::Init() { Start(KInitialHash); }
 
 void TDCP_sha384::Final(void* Digest) { FinishInto(Digest, 6); }

@@ -1,6 +1,6 @@
 #include "crypto/TDCP_sha512.h"
 
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -12,10 +12,6 @@ constexpr uint64_t KInitialHash[8] = {
 
 TDCP_sha512::~TDCP_sha512() = default;
 
-void TDCP_sha512::Init() {
-  Burn();
-  std::memcpy(CurrentHash, KInitialHash, sizeof(CurrentHash));
-  fInitialized = true;
-}
+void TDCP_sha512::Init() { Start(KInitialHash); }
 
 void TDCP_sha512::Final(void* Digest) { FinishInto(Digest, 8); }

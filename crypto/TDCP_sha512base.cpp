@@ -32,21 +32,11 @@ uint64_t RotateRight(uint64_t X, int N) { return (X >> N) | (X << (64 - N)); }
 
 }  // namespace
 
-TDCP_sha512base::~TDCP_sha512base() { Burn(); }
+TDCP_sha512base::~TDCP_sha512base() = default;
 
-void TDCP_sha512base::Burn() {
-  LenHi = 0;
-  LenLo = 0;
-  Index = 0;
-  std::memset(HashBuffer, 0, sizeof(HashBuffer));
-  std::memset(CurrentHash, 0, sizeof(CurrentHash));
-  fInitialized = false;
-}
-
-void TDCP_sha512base::ProcessBlock() {
-  Index = 0;
+void TDCP_sha512base::Compress(const uint8_t* Block) {
   uint64_t W[80];
-  for (int N = 0; N < 16; ++N) W[N] = LoadBigEndian64(HashBuffer + 8 * N);
+  for (int N = 0; N < 16; ++N) W[N] = LoadBigEndian64(Block + 8 * N);
   for (int N = 16; N < 80; ++N) {
     const uint64_t S0 = RotateRight(W[N - 15], 1) ^ RotateRight(W[N - 15], 8) ^ (W[N - 15] >> 7);
     const uint64_t S1 = RotateRight(W[N - 2], 19) ^ RotateRight(W[N - 2], 61) ^ (W[N - 2] >> 6);
@@ -65,38 +55,4 @@ void TDCP_sha512base::ProcessBlock() {
   CurrentHash[0] += A; CurrentHash[1] += B; CurrentHash[2] += C; CurrentHash[3] += D;
   CurrentHash[4] += E; CurrentHash[5] += F; CurrentHash[6] += G; CurrentHash[7] += H;
   std::memset(W, 0, sizeof(W));
-  std::memset(HashBuffer, 0, sizeof(HashBuffer));
-}
-
-void TDCP_sha512base::Update(const void* Buffer, uint32_t Size) {
-  CheckInitialized();
-  const uint64_t Bits = uint64_t(Size) * 8;
-  LenLo += Bits;
-  if (LenLo < Bits) ++LenHi;
-  const uint8_t* Input = static_cast<const uint8_t*>(Buffer);
-  while (Size > 0) {
-    if (Size >= 128 - Index) {
-      const uint32_t Part = 128 - Index;
-      std::memcpy(HashBuffer + Index, Input, Part);
-      Input += Part;
-      Size -= Part;
-      ProcessBlock();
-    } else {
-      std::memcpy(HashBuffer + Index, Input, Size);
-      Index += Size;
-      Size = 0;
-    }
-  }
-}
-
-void TDCP_sha512base::FinishInto(void* Digest, int WordCount) {
-  CheckInitialized();
-  HashBuffer[Index] = 0x80;
-  if (Index >= 112) ProcessBlock();
-  StoreBigEndian64(HashBuffer + 112, LenHi);
-  StoreBigEndian64(HashBuffer + 120, LenLo);
-  ProcessBlock();
-  uint8_t* Out = static_cast<uint8_t*>(Digest);
-  for (int N = 0; N < WordCount; ++N) StoreBigEndian64(Out + 8 * N, CurrentHash[N]);
-  Burn();
 }
