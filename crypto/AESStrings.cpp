@@ -12,6 +12,24 @@ namespace {
 // 2-, 3- or 4-byte key (16, 24, 32 bits) as a 16-, 24- or 32-byte one.
 bool IsKeyLength(uint32_t KeyLength) { return KeyLength == 16 || KeyLength == 24 || KeyLength == 32; }
 
+// One CBC pass with a key schedule of its own, wiped afterwards; the IV is
+// copied since CBC advances it.
+template <typename TContext>
+int32_t RunCBCRaw(int32_t (*SetKey)(const uint8_t*, int32_t, TContext&),
+                  int32_t (*Mode)(const uint8_t*, uint8_t*, int32_t, uint8_t*, const TContext&),
+                  const uint8_t* Data, int32_t DataLength, const uint8_t* Key, uint32_t KeyLength,
+                  const uint8_t* IV, uint8_t* Out) {
+  if (!IsKeyLength(KeyLength)) return 1;
+  uint8_t Chain[16];
+  std::memcpy(Chain, IV, 16);
+  AESInit();
+  TContext Context;
+  SetKey(Key, int32_t(8 * KeyLength), Context);
+  const int32_t Status = Mode(Data, Out, DataLength, Chain, Context);
+  Context = {};
+  return Status;
+}
+
 using TRawOperation = int32_t (*)(const uint8_t*, int32_t, const uint8_t*, uint32_t, const uint8_t*, uint8_t*);
 
 std::string RunCBC(TRawOperation Operation, std::string_view Key, std::string_view IV, std::string_view Data) {
@@ -29,28 +47,12 @@ std::string RunCBC(TRawOperation Operation, std::string_view Key, std::string_vi
 
 int32_t AESCBCEncryptRaw(const uint8_t* Data, int32_t DataLength, const uint8_t* Key, uint32_t KeyLength,
                          const uint8_t* IV, uint8_t* Out) {
-  if (!IsKeyLength(KeyLength)) return 1;
-  uint8_t Chain[16];
-  std::memcpy(Chain, IV, 16);
-  AESInit();
-  TAESEncryptContext Context;
-  AESSetEncryptKey(Key, int32_t(8 * KeyLength), Context);
-  const int32_t Status = AESModeCBCEncrypt(Data, Out, DataLength, Chain, Context);
-  Context = {};
-  return Status;
+  return RunCBCRaw(AESSetEncryptKey, AESModeCBCEncrypt, Data, DataLength, Key, KeyLength, IV, Out);
 }
 
 int32_t AESCBCDecryptRaw(const uint8_t* Data, int32_t DataLength, const uint8_t* Key, uint32_t KeyLength,
                          const uint8_t* IV, uint8_t* Out) {
-  if (!IsKeyLength(KeyLength)) return 1;
-  uint8_t Chain[16];
-  std::memcpy(Chain, IV, 16);
-  AESInit();
-  TAESDecryptContext Context;
-  AESSetDecryptKey(Key, int32_t(8 * KeyLength), Context);
-  const int32_t Status = AESModeCBCDecrypt(Data, Out, DataLength, Chain, Context);
-  Context = {};
-  return Status;
+  return RunCBCRaw(AESSetDecryptKey, AESModeCBCDecrypt, Data, DataLength, Key, KeyLength, IV, Out);
 }
 
 std::string AESEncryptCBC(std::string_view Key, std::string_view IV, std::string_view Data) {
