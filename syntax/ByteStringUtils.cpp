@@ -109,6 +109,25 @@ void CivilFromDays(int64_t Days, int64_t& Year, int32_t& Month, int32_t& Day) {
   Year = yoe + era * 400 + (Month <= 2 ? 1 : 0);
 }
 
+// The field functions are the same for byte and wide strings.
+template <typename TChar>
+int32_t CountFieldsOf(std::basic_string_view<TChar> S, TChar Separator) {
+  return static_cast<int32_t>(std::count(S.begin(), S.end(), Separator)) + 1;
+}
+
+template <typename TChar>
+std::basic_string<TChar> NthFieldOf(std::basic_string_view<TChar> S, TChar Separator, int32_t N) {
+  if (N < 1) return {};
+  size_t start = 0;
+  for (int32_t field = 1; field < N; ++field) {
+    const size_t p = S.find(Separator, start);
+    if (p == S.npos) return {};
+    start = p + 1;
+  }
+  const size_t end = S.find(Separator, start);
+  return std::basic_string<TChar>(S.substr(start, end == S.npos ? S.npos : end - start));
+}
+
 }  // namespace
 
 // --- Number parsing and formatting
@@ -504,21 +523,9 @@ std::string StringReplaceA(std::string_view S, std::string_view Pattern, std::st
   return result;
 }
 
-int32_t CountFields(std::string_view S, char Separator) {
-  return static_cast<int32_t>(std::count(S.begin(), S.end(), Separator)) + 1;
-}
+int32_t CountFields(std::string_view S, char Separator) { return CountFieldsOf(S, Separator); }
 
-std::string NthField(std::string_view S, char Separator, int32_t N) {
-  if (N < 1) return std::string();
-  size_t start = 0;
-  for (int32_t field = 1; field < N; ++field) {
-    const size_t p = S.find(Separator, start);
-    if (p == std::string_view::npos) return std::string();
-    start = p + 1;
-  }
-  const size_t end = S.find(Separator, start);
-  return std::string(S.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-}
+std::string NthField(std::string_view S, char Separator, int32_t N) { return NthFieldOf(S, Separator, N); }
 
 TTrelliqPageList ParsePageRange(std::string_view Text, int32_t MinPage, int32_t MaxPage, bool StopOnOutOfRange,
                                 bool StopOnInvalidCharacter, bool StopOnDuplicate, bool AllowDuplicates,
@@ -613,20 +620,10 @@ std::u16string WideStringReplace(std::u16string_view S, std::u16string_view Patt
   return result;
 }
 
-int32_t WideCountFields(std::u16string_view S, char16_t Separator) {
-  return static_cast<int32_t>(std::count(S.begin(), S.end(), Separator)) + 1;
-}
+int32_t WideCountFields(std::u16string_view S, char16_t Separator) { return CountFieldsOf(S, Separator); }
 
 std::u16string WideNthField(std::u16string_view S, char16_t Separator, int32_t N) {
-  if (N < 1) return std::u16string();
-  size_t start = 0;
-  for (int32_t field = 1; field < N; ++field) {
-    const size_t p = S.find(Separator, start);
-    if (p == std::u16string_view::npos) return std::u16string();
-    start = p + 1;
-  }
-  const size_t end = S.find(Separator, start);
-  return std::u16string(S.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+  return NthFieldOf(S, Separator, N);
 }
 
 std::u16string Latin1ToWideString(std::string_view S) {
