@@ -1,8 +1,10 @@
 #include "libraries/QueryLibraryLoader.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,8 +22,7 @@ static std::map<std::string, std::unique_ptr<TQueryLibrary>>& Libraries() {
 }
 
 static std::string CallOnCorpusFile(const TExportInfo& Export, const std::string& File) {
-  const std::string path = std::string(ENGINE_CORPUS_DIR) + "/" + File;
-  return Libraries().at(Export.Library)->Call(Export.Name, Export.TextAnswer, ToU16(path));
+  return Libraries().at(Export.Library)->Call(Export.Name, Export.TextAnswer, ToU16(CorpusPath(File)));
 }
 
 static const TExportInfo& ExportNamed(const std::string& Name) {

@@ -3,6 +3,7 @@
 #include "libraries/frame/TLibraryState.h"
 #include "platform/EEngineError.h"
 #include "platform/FileAttributes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,8 @@ static std::string ScanTextFails(const std::string&, const std::string&) {
 }
 
 TEST(ExportFrame, RestoresTheAttributesOnEveryPath) {
-  TFixtureFolder folder;
-  const std::string file = folder.Write("file.pdf", "abc").string();
+  TempFolder folder("exports");
+  const std::string file = folder.Write("file.pdf", "abc");
   const std::u16string path = ToU16(file);
   const std::vector<std::string> saveAndRestore = {"get " + file, "set " + file + " 32",
                                                    "set " + file + " 3"};
@@ -80,8 +81,8 @@ TEST(ExportFrame, RestoresTheAttributesOnEveryPath) {
 }
 
 TEST(ExportFrame, AttributeFailuresDoNotStopTheAnswer) {
-  TFixtureFolder folder;
-  const std::string file = folder.Write("file.pdf", "abcd").string();
+  TempFolder folder("exports");
+  const std::string file = folder.Write("file.pdf", "abcd");
   const std::u16string path = ToU16(file);
   TLibraryState state(true);
 
@@ -98,9 +99,9 @@ TEST(ExportFrame, AttributeFailuresDoNotStopTheAnswer) {
 }
 
 TEST(ExportFrame, PathChecksTouchNoAttributes) {
-  TFixtureFolder folder;
-  const std::u16string txt = ToU16(folder.Write("file.txt", "abc").string());
-  const std::u16string missing = ToU16((folder.Path() / "none.pdf").string());
+  TempFolder folder("exports");
+  const std::u16string txt = ToU16(folder.Write("file.txt", "abc"));
+  const std::u16string missing = ToU16(folder.PathOf("none.pdf"));
   TLibraryState state(true);
   TRecordingAttributes attributes;
   EXPECT_EQ(RunRawTextIntegerExport(state, attributes, txt.c_str(), ScanLength), 9002);
@@ -110,8 +111,8 @@ TEST(ExportFrame, PathChecksTouchNoAttributes) {
 }
 
 TEST(ExportFrame, TextsAreKeptOrEmptiedAsTheLibraryChooses) {
-  TFixtureFolder folder;
-  const std::u16string path = ToU16(folder.Write("file.pdf", "Mixed Case").string());
+  TempFolder folder("exports");
+  const std::u16string path = ToU16(folder.Write("file.pdf", "Mixed Case"));
   TRecordingAttributes attributes;
 
   TLibraryState keeping(true);
@@ -130,7 +131,7 @@ TEST(ExportFrame, TextsAreKeptOrEmptiedAsTheLibraryChooses) {
 }
 
 TEST(ExportFrame, LoadFileAsTextReadsEveryByte) {
-  TFixtureFolder folder;
+  TempFolder folder("exports");
   const struct {
     std::string Bytes;
     std::string Text;
@@ -143,19 +144,19 @@ TEST(ExportFrame, LoadFileAsTextReadsEveryByte) {
   int i = 0;
   for (const auto& c : cases) {
     const auto file = folder.Write(std::string("f").append(std::to_string(i++)).append(".pdf"), c.Bytes);
-    EXPECT_EQ(LoadFileAsText(ToU16(file.string())), c.Text);
+    EXPECT_EQ(LoadFileAsText(ToU16(file)), c.Text);
   }
-  EXPECT_ANY_THROW(LoadFileAsText(ToU16((folder.Path() / "missing.pdf").string())));
+  EXPECT_ANY_THROW(LoadFileAsText(ToU16(folder.PathOf("missing.pdf"))));
 }
 
 TEST(ExportFrame, SystemAttributesReportTheModeAndChangeNothing) {
-  TFixtureFolder folder;
-  const std::u16string path = ToU16(folder.Write("file.pdf", "x").string());
+  TempFolder folder("exports");
+  const std::u16string path = ToU16(folder.Write("file.pdf", "x"));
   TFileAttributesInterface& system = SystemFileAttributes();
   const int32_t before = system.GetAttributes(path);
   EXPECT_EQ(before & (faArchive | faDirectory), faArchive);
   system.SetAttributes(path, faArchive | faHidden | faReadOnly);
   EXPECT_EQ(system.GetAttributes(path), before);
-  EXPECT_EQ(system.GetAttributes(ToU16(folder.Path().string())) & faDirectory, faDirectory);
-  EXPECT_EQ(system.GetAttributes(ToU16((folder.Path() / "missing").string())), -1);
+  EXPECT_EQ(system.GetAttributes(ToU16(folder.Dir())) & faDirectory, faDirectory);
+  EXPECT_EQ(system.GetAttributes(ToU16(folder.PathOf("missing"))), -1);
 }

@@ -1,6 +1,7 @@
 #include "libraries/ImportedExports.h"
 #include "libraries/QueryLibraryLoader.h"
 #include "platform/LockedFile.h"
+#include "support/TempFolder.h"
 #include "syntax/WideFiles.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,12 +56,12 @@ protected:
       const TCase& c = Cases[i];
       SCOPED_TRACE(std::string(c.Export) + " on \"" + c.Content + "\"");
       const auto file = Folder.Write("case" + std::to_string(i) + ".pdf", c.Content);
-      EXPECT_EQ(Call(c.Export, ToU16(file.string())), c.Expected);
+      EXPECT_EQ(Call(c.Export, ToU16(file)), c.Expected);
     }
   }
 
   static std::map<std::string, std::unique_ptr<TQueryLibrary>> Libraries;
-  TFixtureFolder Folder;
+  TempFolder Folder{"exports"};
 };
 
 std::map<std::string, std::unique_ptr<TQueryLibrary>> QueryExports::Libraries;
@@ -101,7 +103,7 @@ TEST_F(QueryExports, EachLibraryShowsExactlyItsExports) {
 TEST_F(QueryExports, ACProgramLinkedByImportGetsTheSameAnswers) {
   const auto file = Folder.Write("linked.pdf",
                                  "/PageMode /UseThumbs /ID [<AB><CD>] <pdfaid:part>2 /SigFlags /Image");
-  const std::u16string path = ToU16(file.string());
+  const std::u16string path = ToU16(file);
   for (const TExportInfo& e : AllExports) {
     char16_t buffer[256];
     const int32_t integer = CallImportedExport(e.Name, path.c_str(), buffer, 256);
@@ -113,16 +115,16 @@ TEST_F(QueryExports, ACProgramLinkedByImportGetsTheSameAnswers) {
 
 TEST_F(QueryExports, PathChecksAnswerBeforeAnythingElse) {
   const auto txt = Folder.Write("found.txt", "/PageMode /UseNone /DeviceRGB /Linearized");
-  std::filesystem::create_directory(Folder.Path() / "folder.pdf");
+  std::filesystem::create_directory(Folder.PathOf("folder.pdf"));
   const struct {
     std::u16string Path;
     const char* Expected;
   } cases[] = {
-      {ToU16((Folder.Path() / "missing.pdf").string()), "9001"},
-      {ToU16((Folder.Path() / "missing.txt").string()), "9001"},  // existence is tested first
-      {ToU16((Folder.Path() / "folder.pdf").string()), "9001"},   // a directory is no file
+      {ToU16(Folder.PathOf("missing.pdf")), "9001"},
+      {ToU16(Folder.PathOf("missing.txt")), "9001"},  // existence is tested first
+      {ToU16(Folder.PathOf("folder.pdf")), "9001"},   // a directory is no file
       {u"", "9001"},
-      {ToU16(txt.string()), "9002"},
+      {ToU16(txt), "9002"},
   };
   for (const TExportInfo& e : AllExports) {
     for (const auto& c : cases) {
@@ -140,18 +142,18 @@ TEST_F(QueryExports, PathChecksAnswerBeforeAnythingElse) {
 }
 
 TEST_F(QueryExports, ThePdfTestIsASubstringTestOnTheWholePath) {
-  std::filesystem::create_directory(Folder.Path() / "my.pdfs");
+  std::filesystem::create_directory(Folder.PathOf("my.pdfs"));
   const std::string text = "/PageMode /UseThumbs";
   const auto inFolder = Folder.Write("my.pdfs/plain.txt", text);
   const auto backup = Folder.Write("copy.PdF.bak", text);
-  EXPECT_EQ(Call("GetPDFPageMode", ToU16(inFolder.string())), "3");
-  EXPECT_EQ(Call("GetPDFPageMode", ToU16(backup.string())), "3");
+  EXPECT_EQ(Call("GetPDFPageMode", ToU16(inFolder)), "3");
+  EXPECT_EQ(Call("GetPDFPageMode", ToU16(backup)), "3");
 }
 
 TEST_F(QueryExports, PathsOutsideAsciiAndBlanksAroundThePath) {
   const std::u16string name = u"caf\u00e9 \u6587\u66f8.pdf";
   Folder.Write("caf\xc3\xa9 \xe6\x96\x87\xe6\x9b\xb8.pdf", "/PageLayout /TwoColumnLeft");
-  const std::u16string path = ToU16(Folder.Path().string() + "/") + name;
+  const std::u16string path = ToU16(Folder.Dir() + "/") + name;
   EXPECT_EQ(Call("GetPDFPageLayout", path), "3");
   // The existence test trims the path, reading does not: nothing can be read.
   EXPECT_EQ(Call("GetPDFPageLayout", u" " + path), "0");
@@ -166,7 +168,7 @@ TEST_F(QueryExports, AnEmptyFileAnswersAsAFileWithoutMarkers) {
       {"GetFERD", "0"},  {"GetPDFDocid", ""}, {"GetPDFCompression", ""}};
   for (const TExportInfo& e : AllExports) {
     const auto text = nothing.find(e.Name);
-    EXPECT_EQ(Call(e.Name, ToU16(empty.string())), text == nothing.end() ? "0" : text->second) << e.Name;
+    EXPECT_EQ(Call(e.Name, ToU16(empty)), text == nothing.end() ? "0" : text->second) << e.Name;
   }
 }
 
@@ -186,9 +188,9 @@ TEST_F(QueryExports, ATextAnswerStaysValidUntilTheNextCall) {
   const auto a = Folder.Write("a.pdf", "<pdfaid:part>2</pdfaid:part>");
   const auto b = Folder.Write("b.pdf", "nothing");
   auto getPDFA = reinterpret_cast<TTextExport>(Library("Brisolt").Symbol("GetPDFA"));
-  const std::u16string pathA = ToU16(a.string());
+  const std::u16string pathA = ToU16(a);
   const std::u16string first = getPDFA(pathA.c_str());
-  const std::u16string pathB = ToU16(b.string());
+  const std::u16string pathB = ToU16(b);
   EXPECT_EQ(std::u16string(getPDFA(pathB.c_str())), u"0");
   EXPECT_EQ(first, u"1;2");
 }
@@ -196,7 +198,7 @@ TEST_F(QueryExports, ATextAnswerStaysValidUntilTheNextCall) {
 TEST_F(QueryExports, AFileHeldOpenForWritingAnswersNothingAndKeepsItsMode) {
   const auto held = Folder.Write("held.pdf", "/SigFlags 3 /PageMode /UseNone <pdfaid:part>1");
   ASSERT_EQ(chmod(held.c_str(), 0444), 0);
-  const std::u16string path = ToU16(held.string());
+  const std::u16string path = ToU16(held);
   {
     const auto writer = CreateWideFileStream(path, fmOpenReadWrite | fmShareExclusive);
     EXPECT_EQ(Call("PDFSignature", path), "0");

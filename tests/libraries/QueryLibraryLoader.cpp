@@ -1,10 +1,7 @@
 #include "libraries/QueryLibraryLoader.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <fstream>
 #include <stdexcept>
 
 const TExportInfo AllExports[17] = {
@@ -71,24 +68,4 @@ std::string TQueryLibrary::Call(const std::string& Name, bool TextAnswer,
 std::u16string ToU16(const std::string& Utf8) {
   // Test paths and texts are ASCII apart from the cases that build their own.
   return std::u16string(Utf8.begin(), Utf8.end());
-}
-
-TFixtureFolder::TFixtureFolder() {
-  static std::atomic<int> serial{0};
-  FPath = std::filesystem::temp_directory_path() /
-          ("exports-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-  std::filesystem::remove_all(FPath);
-  std::filesystem::create_directories(FPath);
-}
-
-TFixtureFolder::~TFixtureFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(FPath, ignored);
-}
-
-std::filesystem::path TFixtureFolder::Write(const std::string& Name, const std::string& Bytes) const {
-  const std::filesystem::path file = FPath / Name;
-  std::ofstream out(file, std::ios::binary);
-  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  return file;
 }

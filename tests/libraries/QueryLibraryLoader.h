@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 // Loads a query library by file name, as an outside program does, and calls
@@ -47,19 +46,3 @@ extern const TExportInfo AllExports[17];
 std::string QueryLibraryPath(const std::string& Library);
 
 std::u16string ToU16(const std::string& Utf8);
-
-// A fresh folder for the fixtures of one test, removed with the object.
-class TFixtureFolder {
-public:
-  TFixtureFolder();
-  ~TFixtureFolder();
-  TFixtureFolder(const TFixtureFolder&) = delete;
-  TFixtureFolder& operator=(const TFixtureFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return FPath; }
-  // Writes Bytes into the folder as Name and answers its full path.
-  std::filesystem::path Write(const std::string& Name, const std::string& Bytes) const;
-
-private:
-  std::filesystem::path FPath;
-};

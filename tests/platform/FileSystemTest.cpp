@@ -1,12 +1,11 @@
 #include "platform/FileSystem.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -45,23 +44,20 @@ TEST(FileSystem, UTF8PathToWideReplacesBadBytes) {
 }
 
 TEST(FileSystem, ExistenceTestsTellFilesFromFolders) {
-  namespace fs = std::filesystem;
-  const fs::path Dir = fs::temp_directory_path() / ("fs-test-" + std::to_string(::getpid()));
-  fs::create_directories(Dir / "sub");
-  const std::string File = (Dir / "f.bin").string();
-  std::ofstream(File) << "x";
+  TempFolder Dir("fs-test");
+  std::filesystem::create_directory(Dir.PathOf("sub"));
+  const std::string File = Dir.Write("f.bin", "x");
 
   EXPECT_TRUE(RegularFileExists(File));
   EXPECT_FALSE(DirectoryExists(File));
-  EXPECT_FALSE(RegularFileExists((Dir / "sub").string()));
-  EXPECT_TRUE(DirectoryExists((Dir / "sub").string()));
-  EXPECT_FALSE(RegularFileExists((Dir / "missing").string()));
+  EXPECT_FALSE(RegularFileExists(Dir.PathOf("sub")));
+  EXPECT_TRUE(DirectoryExists(Dir.PathOf("sub")));
+  EXPECT_FALSE(RegularFileExists(Dir.PathOf("missing")));
   EXPECT_FALSE(RegularFileExists(""));
-  EXPECT_FALSE(DeleteFilePath((Dir / "sub").string()));
+  EXPECT_FALSE(DeleteFilePath(Dir.PathOf("sub")));
   EXPECT_TRUE(DeleteFilePath(File));
   EXPECT_FALSE(RegularFileExists(File));
   EXPECT_FALSE(DeleteFilePath(File));
-  fs::remove_all(Dir);
 }
 
 TEST(FileSystem, TempDirectoryComesFromTMPDIRAndEndsInSlash) {

@@ -1,29 +1,20 @@
-#include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A fresh folder with one file "f.bin" holding "0123456789"; removed afterwards.
-class LockedFileFolder {
+class LockedFileFolder : public TempFolder {
 public:
-  LockedFileFolder() {
-    std::string Templ = (fs::temp_directory_path() / "locked-XXXXXX").string();
-    Dir = mkdtemp(Templ.data());
-    std::ofstream(Dir + "/f.bin", std::ios::binary) << "0123456789";
-  }
-  ~LockedFileFolder() { fs::remove_all(Dir); }
-  std::u16string Wide(const std::string& Name) const { return UTF8PathToWide(Dir + "/" + Name); }
-  std::string Dir;
+  LockedFileFolder() : TempFolder("locked") { Write("f.bin", "0123456789"); }
 };
 
 constexpr uint16_t ReadDenyWrite = fmOpenRead | fmShareDenyWrite;
@@ -76,19 +67,19 @@ TEST(LockedFile, CreateDoesNotTruncateALockedFile) {
   const intptr_t Reader = LockedFileOpen(Path, ReadDenyWrite);
   ASSERT_NE(Reader, InvalidFileHandle);
   EXPECT_EQ(LockedFileCreate(Path), InvalidFileHandle);
-  EXPECT_EQ(fs::file_size(F.Dir + "/f.bin"), 10u);
+  EXPECT_EQ(fs::file_size(F.PathOf("f.bin")), 10u);
   LockedFileClose(Reader);
 
   const intptr_t Writer = LockedFileCreate(Path);
   ASSERT_NE(Writer, InvalidFileHandle);
-  EXPECT_EQ(fs::file_size(F.Dir + "/f.bin"), 0u);
+  EXPECT_EQ(fs::file_size(F.PathOf("f.bin")), 0u);
   LockedFileClose(Writer);
 }
 
 TEST(LockedFile, RefusesWhatIsNoRegularFileOrNoValidMode) {
   LockedFileFolder F;
-  fs::create_directory(F.Dir + "/dir");
-  ASSERT_EQ(mkfifo((F.Dir + "/fifo").c_str(), 0600), 0);
+  fs::create_directory(F.PathOf("dir"));
+  ASSERT_EQ(mkfifo(F.PathOf("fifo").c_str(), 0600), 0);
   const std::u16string Lone = F.Wide("f.bin") + char16_t(0xD800);
   struct Case {
     std::u16string Path;
@@ -104,7 +95,7 @@ TEST(LockedFile, RefusesWhatIsNoRegularFileOrNoValidMode) {
     LockedFileClose(H);
   }
   // The lone surrogate must not have been turned into some other name.
-  EXPECT_EQ(std::distance(fs::directory_iterator(F.Dir), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(F.Dir()), fs::directory_iterator()), 3);
 }
 
 TEST(LockedFile, ReadWriteSeekAndSize) {

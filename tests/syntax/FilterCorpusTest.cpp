@@ -8,28 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 namespace {
 
-std::string ReadFile(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string CorpusFile(const std::string& Name) { return ReadFile(std::string(ENGINE_CORPUS_DIR) + "/" + Name); }
-
-// Beside this source rather than ENGINE_FIXTURE_DIR, which names the fixtures
-// folder of tests/ as a whole.
 std::string Fixture(const std::string& Name) {
-  return ReadFile((std::filesystem::path(__FILE__).parent_path() / "fixtures" / "filters" / Name).string());
+  return ReadFileBytes(std::string(ENGINE_FIXTURE_DIR) + "/filters/" + Name);
 }
 
 // Bytes between "stream" and "endstream", without the line ends around them.
@@ -109,7 +97,7 @@ TEST(FilterCorpus, RealStreamsDecodeToTheReferenceBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " object " + std::to_string(c.object) + " " + c.filter);
-    const std::string raw = RawStream(CorpusFile(c.file), c.object);
+    const std::string raw = RawStream(ReadCorpusFile(c.file), c.object);
     ASSERT_FALSE(raw.empty());
     ASSERT_FALSE(c.expected.empty());
     EXPECT_EQ(c.decode(raw), c.expected);
@@ -128,7 +116,7 @@ TEST(FilterCorpus, ImagesWithPngPredictorsOfMixedRowTags) {
       {23, 1, 10000, 0x6b6e1740c2d8d355ull},
       {24, 3, 30000, 0xe7f9a23c7168d414ull},
   };
-  const std::string file = CorpusFile("pdfjs-blendmode.pdf");
+  const std::string file = ReadCorpusFile("pdfjs-blendmode.pdf");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
     const std::string out = FlateWith(RawStream(file, c.object), 15, c.colors, 100);
@@ -141,17 +129,13 @@ TEST(FilterCorpus, DamagedFilesDecodeWithinTheCapWhateverTheFilter) {
   // Every stream body of the damaged files through every decoder: nothing may
   // crash, hang or pass the cap.
   const int64_t cap = 4 << 20;
-  std::istringstream index(ReadFile(std::string(ENGINE_CORPUS_DIR) + "/files.tsv"));
-  std::string line;
   std::vector<std::string> files;
-  while (std::getline(index, line)) {
-    const std::string name = line.substr(0, line.find('\t'));
-    if (line.find("broken-stream") != std::string::npos || line.find("fuzz") != std::string::npos) files.push_back(name);
-  }
+  for (const TCorpusEntry& entry : CorpusIndex())
+    if (entry.HasTag("broken-stream") || entry.HasTag("fuzz")) files.push_back(entry.Name);
   ASSERT_FALSE(files.empty());
   for (const auto& name : files) {
     SCOPED_TRACE(name);
-    const std::string file = CorpusFile(name);
+    const std::string file = ReadCorpusFile(name);
     for (size_t at = file.find("stream"); at != std::string::npos; at = file.find("stream", at + 6)) {
       if (at >= 3 && file.compare(at - 3, 3, "end") == 0) continue;
       const std::string body = StreamBody(file, at);

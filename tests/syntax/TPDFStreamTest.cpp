@@ -7,6 +7,7 @@
 
 #include "platform/TStringStream.h"
 #include "support/StandInDocument.h"
+#include "support/TestFiles.h"
 #include "syntax/PDFFilterDispatch.h"
 #include "syntax/TPDFArray.h"
 #include "syntax/TPDFDictionary.h"
@@ -36,13 +37,6 @@ std::string Hex(const std::string& Data) {
     Out += ' ';
   }
   return Out;
-}
-
-std::string ReadCorpusFile(const std::string& Name) {
-  std::ifstream File(std::string(ENGINE_CORPUS_DIR) + "/" + Name, std::ios::binary);
-  std::ostringstream Text;
-  Text << File.rdbuf();
-  return Text.str();
 }
 
 TPDFStream* MakeStream(TPDFStructure& Arena, const std::string& DictText, const std::string& Data) {

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/TStringStream.h"
+#include "support/TestFiles.h"
 #include "syntax/Flate.h"
 
 namespace {
@@ -453,30 +452,18 @@ const TSpotCheck kSpotChecks[] = {
 // Real files: every section chain reads, or fails without harm where the
 // file is damaged; the entries named here were checked with an outside tool.
 TEST(TPDFXRefReaderTest, CorpusFiles) {
-  std::ifstream List(std::string(ENGINE_CORPUS_DIR) + "/files.tsv");
-  ASSERT_TRUE(List.good());
-  std::string Line;
-  std::getline(List, Line);
+  const std::vector<TCorpusEntry> Index = CorpusIndex();
+  ASSERT_FALSE(Index.empty());
   int32_t Files = 0;
-  while (std::getline(List, Line)) {
-    std::istringstream Fields(Line);
-    std::string Name, Repo, Path, Bytes, Sha, Tags;
-    std::getline(Fields, Name, '\t');
-    std::getline(Fields, Repo, '\t');
-    std::getline(Fields, Path, '\t');
-    std::getline(Fields, Bytes, '\t');
-    std::getline(Fields, Sha, '\t');
-    std::getline(Fields, Tags, '\t');
-    const std::string Wrapped = "," + Tags + ",";
-    const bool Damaged = Wrapped.find(",damaged,") != std::string::npos ||
-                         Wrapped.find(",malformed,") != std::string::npos;
+  for (const TCorpusEntry& Entry : Index) {
+    const std::string& Name = Entry.Name;
+    const bool Damaged = Entry.HasTag("damaged") || Entry.HasTag("malformed");
     bool Relevant = Damaged;
-    for (const char* Tag : {",xref-stream,", ",object-streams,", ",hybrid-xref,", ",incremental-update,", ",cyclic,"})
-      Relevant = Relevant || Wrapped.find(Tag) != std::string::npos;
+    for (const char* Tag : {"xref-stream", "object-streams", "hybrid-xref", "incremental-update", "cyclic"})
+      Relevant = Relevant || Entry.HasTag(Tag);
     if (!Relevant) continue;
     SCOPED_TRACE(Name);
-    std::ifstream In(std::string(ENGINE_CORPUS_DIR) + "/" + Name, std::ios::binary);
-    std::string Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    const std::string Data = ReadCorpusFile(Name);
     ASSERT_FALSE(Data.empty());
     TStringStream Stream(Data);
     TPDFXRefReader Reader(&Stream);

@@ -12,6 +12,8 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TStringStream.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
 #include "syntax/EFCreateError.h"
 #include "syntax/EListError.h"
 #include "syntax/WideFiles.h"
@@ -365,8 +367,8 @@ TEST(TTrelliqStringList, SaveToStreamWritesTheTextForm) {
 }
 
 TEST(TTrelliqStringList, SaveToFileReplacesTheFile) {
-  std::u16string Dir = GetTempDirectory();
-  if (!Dir.empty() && Dir.back() != u'/') Dir += u'/';
+  TempFolder Folder("lists");
+  const std::u16string Dir = Folder.Wide("");
   const std::u16string Path = Dir + u"lists-save-\u00e9.txt";
   std::string Utf8;
   ASSERT_TRUE(WidePathToUTF8(Path, Utf8));
@@ -375,9 +377,7 @@ TEST(TTrelliqStringList, SaveToFileReplacesTheFile) {
   TTrelliqStringList L;
   Fill(L, {"a", "b"});
   L.SaveToFile(Path);
-  std::ifstream In(Utf8, std::ios::binary);
-  const std::string Got((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(Got, "a\r\nb\r\n");
+  EXPECT_EQ(ReadFileBytes(Utf8), "a\r\nb\r\n");
   EXPECT_TRUE(WideDeleteFile(Path));
 
   EXPECT_THROW(L.SaveToFile(Dir + u"no-such-folder/x.txt"), EFCreateError);

@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
 #include "syntax/EFCreateError.h"
 #include "syntax/TTrelliqWideFileStream.h"
 #include "syntax/WideFiles.h"
@@ -7,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -18,20 +18,12 @@ namespace fs = std::filesystem;
 class WideFileStreamTest : public testing::Test {
 protected:
   void SetUp() override {
-    std::string Templ = (fs::temp_directory_path() / "widestream-XXXXXX").string();
-    Dir = mkdtemp(Templ.data());
-    std::ofstream(Dir + "/f.bin", std::ios::binary) << "0123456789";
-    fs::create_directory(Dir + "/dir");
+    Folder.Write("f.bin", "0123456789");
+    fs::create_directory(Folder.PathOf("dir"));
   }
-  void TearDown() override { fs::remove_all(Dir); }
-  std::u16string Wide(const std::string& Name) const { return UTF8PathToWide(Dir + "/" + Name); }
-  std::string Content(const std::string& Name) const {
-    std::ifstream In(Dir + "/" + Name, std::ios::binary);
-    std::ostringstream Out;
-    Out << In.rdbuf();
-    return Out.str();
-  }
-  std::string Dir;
+  std::u16string Wide(const std::string& Name) const { return Folder.Wide(Name); }
+  std::string Content(const std::string& Name) const { return ReadFileBytes(Folder.PathOf(Name)); }
+  TempFolder Folder{"widestream"};
 };
 
 TEST_F(WideFileStreamTest, FailedOpensRaiseEFCreateErrorWithMessageError) {
@@ -123,12 +115,12 @@ TEST_F(WideFileStreamTest, CreateModeTruncatesOrCreatesForReadingAndWriting) {
     EXPECT_THROW(TTrelliqWideFileStream(Wide("f.bin"), 32), EFCreateError);
   }
   EXPECT_EQ(Content("f.bin"), "new");
-  { TTrelliqWideFileStream S(UTF8PathToWide(Dir + "/n\xc3\xa9w.bin"), 0xFFFF); }
-  EXPECT_TRUE(fs::exists(fs::path(Dir + "/n\xc3\xa9w.bin")));
+  { TTrelliqWideFileStream S(Wide("n\xc3\xa9w.bin"), 0xFFFF); }
+  EXPECT_TRUE(fs::exists(fs::path(Folder.PathOf("n\xc3\xa9w.bin"))));
 }
 
 TEST(TTrelliqWideFileStream, ReadsAWholeReadOnlyCorpusFileAsTheFacadeOpensIt) {
-  const std::string Path = std::string(ENGINE_CORPUS_DIR) + "/mustang-zugferd_invoice.pdf";
+  const std::string Path = CorpusPath("mustang-zugferd_invoice.pdf");
   if (!fs::exists(Path))
     GTEST_SKIP() << "corpus not present";
   auto S = CreateWideFileStream(UTF8PathToWide(Path), fmOpenRead | fmShareDenyWrite);

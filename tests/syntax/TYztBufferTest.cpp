@@ -1,21 +1,18 @@
-#include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
 #include "platform/TStringStream.h"
+#include "support/TempFolder.h"
 #include "syntax/EFCreateError.h"
 #include "syntax/TYztBuffer.h"
 #include "syntax/WideFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every test runs over each kind of source holding the same bytes.
 enum TSourceKind { skString, skByteArray, skPointer, skStream, skFile };
@@ -24,8 +21,7 @@ class BufferOverSource : public testing::TestWithParam<TSourceKind> {
 protected:
   void TearDown() override {
     Buffer.reset();
-    if (!Dir.empty())
-      fs::remove_all(Dir);
+    Folder.reset();
   }
 
   TYztBuffer& Over(const std::string& Bytes) {
@@ -39,13 +35,11 @@ protected:
       Stream = std::make_unique<TStringStream>(Data);
       Buffer->SetStreamSource(Stream.get());
       break;
-    case skFile: {
-      std::string Templ = (fs::temp_directory_path() / "buffer-XXXXXX").string();
-      Dir = mkdtemp(Templ.data());
-      std::ofstream(Dir + "/src.bin", std::ios::binary) << Data;
-      Buffer->SetFileSource(UTF8PathToWide(Dir + "/src.bin"));
+    case skFile:
+      Folder.emplace("buffer");
+      Folder->Write("src.bin", Data);
+      Buffer->SetFileSource(Folder->Wide("src.bin"));
       break;
-    }
     }
     return *Buffer;
   }
@@ -53,7 +47,7 @@ protected:
   std::string Data;
   std::unique_ptr<TStringStream> Stream;
   std::unique_ptr<TYztBuffer> Buffer;
-  std::string Dir;
+  std::optional<TempFolder> Folder;
 };
 
 TEST_P(BufferOverSource, EmptySourceReadsZeroAndFindsNothing) {
@@ -188,10 +182,9 @@ TEST(TYztBuffer, CallersStreamOutlivesTheBufferAndAFileSourceIsClosed) {
   S.SetPosition(0);
   EXPECT_EQ(S.ReadString(4), "data");
 
-  std::string Templ = (fs::temp_directory_path() / "buffer-XXXXXX").string();
-  const std::string Dir = mkdtemp(Templ.data());
-  const std::u16string Path = UTF8PathToWide(Dir + "/f.bin");
-  std::ofstream(Dir + "/f.bin", std::ios::binary) << "file";
+  TempFolder Folder("buffer");
+  const std::u16string Path = Folder.Wide("f.bin");
+  Folder.Write("f.bin", "file");
   {
     TYztBuffer B;
     B.SetFileSource(Path);
@@ -206,10 +199,9 @@ TEST(TYztBuffer, CallersStreamOutlivesTheBufferAndAFileSourceIsClosed) {
 
   TYztBuffer B;
   B.SetAnsiStringSource("old");
-  EXPECT_THROW(B.SetFileSource(UTF8PathToWide(Dir + "/missing.bin")), EFCreateError);
+  EXPECT_THROW(B.SetFileSource(Folder.Wide("missing.bin")), EFCreateError);
   EXPECT_EQ(B.GetBufferLength(), 0);
   EXPECT_EQ(B.ReadByte(), 0);
-  fs::remove_all(Dir);
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/TStringStream.h"
+#include "support/TestFiles.h"
 #include "syntax/TPDFXRefReader.h"
 
 namespace {
@@ -142,22 +142,17 @@ namespace {
 // Real files: the scan never fails, and in files whose tables are sound every
 // header it finds lies where the cross-reference table puts that object.
 TEST(TYztRawAnalyserTest, CorpusHeadersMatchTheirTables) {
-  std::ifstream List(std::string(ENGINE_CORPUS_DIR) + "/files.tsv");
-  ASSERT_TRUE(List.good());
-  std::string Line;
-  std::getline(List, Line);
+  const std::vector<TCorpusEntry> Index = CorpusIndex();
+  ASSERT_FALSE(Index.empty());
   int32_t Checked = 0;
-  while (std::getline(List, Line)) {
-    const std::string Name = Line.substr(0, Line.find('\t'));
-    const std::string Tags = "," + Line.substr(Line.rfind('\t') + 1) + ",";
-    SCOPED_TRACE(Name);
-    std::ifstream In(std::string(ENGINE_CORPUS_DIR) + "/" + Name, std::ios::binary);
-    std::string Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  for (const TCorpusEntry& Entry : Index) {
+    SCOPED_TRACE(Entry.Name);
+    const std::string Data = ReadCorpusFile(Entry.Name);
     TStringStream Stream(Data);
     TYztRawAnalyser Analyser;
     Analyser.LoadFromStream(Stream);
-    if (Tags.find(",malformed,") != std::string::npos || Tags.find(",damaged,") != std::string::npos ||
-        Tags.find(",incremental-update,") != std::string::npos || Tags.find(",linearized,") != std::string::npos)
+    if (Entry.HasTag("malformed") || Entry.HasTag("damaged") || Entry.HasTag("incremental-update") ||
+        Entry.HasTag("linearized"))
       continue;
     TStringStream XRefStream(Data);
     TPDFXRefReader Reader(&XRefStream);

@@ -1,16 +1,14 @@
 #include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
 #include "platform/TStringStream.h"
+#include "support/TempFolder.h"
 #include "syntax/WideFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -73,14 +71,11 @@ TEST(WideFiles, TempDirectoryEndsInSlash) {
 class WideFilesOnDisk : public testing::Test {
 protected:
   void SetUp() override {
-    std::string Templ = (fs::temp_directory_path() / "widefiles-XXXXXX").string();
-    Dir = mkdtemp(Templ.data());
-    std::ofstream(Dir + "/f.pdf", std::ios::binary) << "%PDF-1.4";
-    fs::create_directory(Dir + "/sub.pdf");
+    Folder.Write("f.pdf", "%PDF-1.4");
+    fs::create_directory(Folder.PathOf("sub.pdf"));
   }
-  void TearDown() override { fs::remove_all(Dir); }
-  std::u16string Wide(const std::string& Name) const { return UTF8PathToWide(Dir + "/" + Name); }
-  std::string Dir;
+  std::u16string Wide(const std::string& Name) const { return Folder.Wide(Name); }
+  TempFolder Folder{"widefiles"};
 };
 
 TEST_F(WideFilesOnDisk, ExistenceAndDeletion) {
@@ -110,13 +105,13 @@ TEST_F(WideFilesOnDisk, CanBeOpenedHonoursLocksAndCreateMode) {
   EXPECT_FALSE(WideFileCanBeOpened(Wide("f.pdf"), fmOpenWrite | fmShareDenyNone));
   EXPECT_FALSE(WideFileCanBeOpened(Wide("f.pdf"), fmCreate));
   WideFileClose(H);
-  EXPECT_EQ(fs::file_size(Dir + "/f.pdf"), 8u);
+  EXPECT_EQ(fs::file_size(Folder.PathOf("f.pdf")), 8u);
   EXPECT_TRUE(WideFileCanBeOpened(Wide("new.pdf"), fmCreate));
   EXPECT_TRUE(WideFileExists(Wide("new.pdf")));
   const intptr_t C = WideFileCreate(Wide("f.pdf"));
   ASSERT_NE(C, -1);
   WideFileClose(C);
-  EXPECT_EQ(fs::file_size(Dir + "/f.pdf"), 0u);
+  EXPECT_EQ(fs::file_size(Folder.PathOf("f.pdf")), 0u);
 }
 
 std::string Utf16Bytes(const std::u16string& Text, bool BigEndian) {
