@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// Decoding parameters of one Flate filter, filled from its /DecodeParms.
+// Decoding parameters of one Flate or LZW filter, filled from its /DecodeParms.
 struct TPDFFlateParms {
   int32_t Predictor = 1;
   int32_t Colors = 1;

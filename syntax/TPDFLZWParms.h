@@ -1,15 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "syntax/TPDFFlateParms.h"
 
-// Decoding parameters of one LZW filter, filled from its /DecodeParms.
-struct TPDFLZWParms {
-  int32_t Predictor = 1;
-  int32_t Colors = 1;
-  int32_t BitsPerComponent = 8;
-  int32_t Columns = 1;
-  // Carried for image decoding; the stream decoders do not read them.
-  bool ExpandedTo8Bit = false;
-  std::string ColorSpace;
-};
+// LZW takes the same predictor parameters as Flate.
+using TPDFLZWParms = TPDFFlateParms;
