@@ -1,7 +1,7 @@
 // Stream decoders over about 1 MiB of decoded data each.
-#include "syntax/ASCII85.h"
-#include "syntax/Flate.h"
-#include "syntax/LZW.h"
+#include "syntax/filters/ASCII85.h"
+#include "syntax/filters/Flate.h"
+#include "syntax/filters/LZW.h"
 
 #include <benchmark/benchmark.h>
 

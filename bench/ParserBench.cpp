@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "syntax/TPDFObject.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFObject.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Any bytes as one object: parse, write back, decode a stream through its filters.
 #include "platform/EEngineError.h"
-#include "syntax/TPDFObject.h"
-#include "syntax/TPDFStream.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFObject.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFStructure.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any bytes as a whole file: read its cross-reference chain, then scan it for
 // object headers as the repair does.
 #include "platform/TStringStream.h"
-#include "syntax/TPDFXRefReader.h"
-#include "syntax/TYztRawAnalyser.h"
+#include "syntax/xref/TPDFXRefReader.h"
+#include "syntax/xref/TYztRawAnalyser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,6 +12,11 @@ packages=(
   libgtest-dev libgtest-dev:i386 libgmock-dev libgmock-dev:i386
   libbenchmark-dev
   clang-14
+  libxml2-dev libxml2-dev:i386
+  aglfn poppler-data fonts-urw-base35 icc-profiles-free
+  libfontconfig-dev
+  libfltk1.3-dev xvfb x11-apps
+  qpdf poppler-utils hyperfine
 )
 
 missing=()

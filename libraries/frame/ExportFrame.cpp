@@ -4,9 +4,9 @@
 #include "libraries/frame/TAttributesGuard.h"
 #include "libraries/frame/TQueryErrorCode.h"
 #include "platform/EEngineError.h"
-#include "syntax/TTrelliqWideFileStream.h"
-#include "syntax/UTFConverters.h"
-#include "syntax/WideFiles.h"
+#include "platform/TTrelliqWideFileStream.h"
+#include "syntax/text/UTFConverters.h"
+#include "platform/WideFiles.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 #include "libraries/QueryLibraryLoader.h"
 #include "platform/LockedFile.h"
 #include "support/TempFolder.h"
-#include "syntax/WideFiles.h"
+#include "platform/WideFiles.h"
 
 #include <gtest/gtest.h>
 

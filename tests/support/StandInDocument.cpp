@@ -1,9 +1,9 @@
 #include "support/StandInDocument.h"
 
-#include "syntax/TPDFDictionary.h"
-#include "syntax/TPDFNumeric.h"
-#include "syntax/TPDFStream.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFStructure.h"
 
 StandInDocument::StandInDocument() : FStructure(std::make_unique<TPDFStructure>()) {
   FTrailer = FStructure->NewDictionary();

@@ -1,4 +1,4 @@
-#include "syntax/ASCII85.h"
+#include "syntax/filters/ASCII85.h"
 
 #include "platform/TStringStream.h"
 

@@ -1,4 +1,4 @@
-#include "syntax/ASCIIHex.h"
+#include "syntax/filters/ASCIIHex.h"
 
 #include <gtest/gtest.h>
 

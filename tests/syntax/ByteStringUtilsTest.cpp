@@ -1,4 +1,4 @@
-#include "syntax/ByteStringUtils.h"
+#include "syntax/text/ByteStringUtils.h"
 
 #include <gtest/gtest.h>
 

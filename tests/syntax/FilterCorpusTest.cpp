@@ -1,10 +1,10 @@
 // Streams of real files decoded by each filter, checked against the bytes an
 // independent tool decoded from the same objects.
-#include "syntax/ASCII85.h"
-#include "syntax/ASCIIHex.h"
-#include "syntax/Flate.h"
-#include "syntax/LZW.h"
-#include "syntax/RunLength.h"
+#include "syntax/filters/ASCII85.h"
+#include "syntax/filters/ASCIIHex.h"
+#include "syntax/filters/Flate.h"
+#include "syntax/filters/LZW.h"
+#include "syntax/filters/RunLength.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "syntax/Flate.h"
+#include "syntax/filters/Flate.h"
 
 #include "platform/EEngineError.h"
 #include "platform/TStringStream.h"
-#include "syntax/EZCompressionError.h"
+#include "syntax/filters/EZCompressionError.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "syntax/LZW.h"
+#include "syntax/filters/LZW.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/PDFDates.h"
+#include "syntax/text/PDFDates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/PDFTextStrings.h"
+#include "syntax/text/PDFTextStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/RunLength.h"
+#include "syntax/filters/RunLength.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "support/StandInDocument.h"
-#include "syntax/TPDFArray.h"
-#include "syntax/TPDFDictionary.h"
-#include "syntax/TPDFIndRef.h"
-#include "syntax/TPDFName.h"
-#include "syntax/TPDFNumeric.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "support/StandInDocument.h"
-#include "syntax/TPDFArray.h"
-#include "syntax/TPDFBoolean.h"
-#include "syntax/TPDFDictionary.h"
-#include "syntax/TPDFIndRef.h"
-#include "syntax/TPDFName.h"
-#include "syntax/TPDFNull.h"
-#include "syntax/TPDFNumeric.h"
-#include "syntax/TPDFStream.h"
-#include "syntax/TPDFString.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFBoolean.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNull.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "syntax/TPDFNameTree.h"
+#include "syntax/trees/TPDFNameTree.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 
 #include "support/StandInDocument.h"
-#include "syntax/TPDFArray.h"
-#include "syntax/TPDFDictionary.h"
-#include "syntax/TPDFIndRef.h"
-#include "syntax/TPDFString.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

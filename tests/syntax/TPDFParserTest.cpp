@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "syntax/TPDFArray.h"
-#include "syntax/TPDFDictionary.h"
-#include "syntax/TPDFIndRef.h"
-#include "syntax/TPDFName.h"
-#include "syntax/TPDFNestingGuard.h"
-#include "syntax/TPDFNumeric.h"
-#include "syntax/TPDFString.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNestingGuard.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

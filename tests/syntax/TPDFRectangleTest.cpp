@@ -1,12 +1,12 @@
-#include "syntax/TPDFRectangle.h"
+#include "syntax/trees/TPDFRectangle.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "syntax/TPDFArray.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

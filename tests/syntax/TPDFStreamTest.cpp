@@ -8,14 +8,14 @@
 #include "platform/TStringStream.h"
 #include "support/StandInDocument.h"
 #include "support/TestFiles.h"
-#include "syntax/PDFFilterDispatch.h"
-#include "syntax/TPDFArray.h"
-#include "syntax/TPDFDictionary.h"
-#include "syntax/TPDFIndRef.h"
-#include "syntax/TPDFName.h"
-#include "syntax/TPDFNumeric.h"
-#include "syntax/TPDFStream.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/filters/PDFFilterDispatch.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "syntax/TPDFXRefReader.h"
+#include "syntax/xref/TPDFXRefReader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/TStringStream.h"
 #include "support/TestFiles.h"
-#include "syntax/Flate.h"
+#include "syntax/filters/Flate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "syntax/TTrelliqCaseSensitiveStringList.h"
+#include "syntax/lists/TTrelliqCaseSensitiveStringList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/TTrelliqIntegerList2.h"
+#include "syntax/lists/TTrelliqIntegerList2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "syntax/TTrelliqIntegerList.h"
+#include "syntax/lists/TTrelliqIntegerList.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "syntax/EListError.h"
+#include "syntax/lists/EListError.h"
 
 namespace {
 

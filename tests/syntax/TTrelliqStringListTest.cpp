@@ -1,4 +1,4 @@
-#include "syntax/TTrelliqStringList.h"
+#include "syntax/lists/TTrelliqStringList.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "platform/TStringStream.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
-#include "syntax/EFCreateError.h"
-#include "syntax/EListError.h"
-#include "syntax/WideFiles.h"
+#include "platform/EFCreateError.h"
+#include "syntax/lists/EListError.h"
+#include "platform/WideFiles.h"
 
 namespace {
 

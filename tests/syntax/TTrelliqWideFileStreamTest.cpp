@@ -2,9 +2,9 @@
 #include "platform/LockedFile.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
-#include "syntax/EFCreateError.h"
-#include "syntax/TTrelliqWideFileStream.h"
-#include "syntax/WideFiles.h"
+#include "platform/EFCreateError.h"
+#include "platform/TTrelliqWideFileStream.h"
+#include "platform/WideFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/TWskTreeBalancer.h"
+#include "syntax/trees/TWskTreeBalancer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "support/StandInDocument.h"
-#include "syntax/TPDFArray.h"
-#include "syntax/TPDFDictionary.h"
-#include "syntax/TPDFIndRef.h"
-#include "syntax/TPDFName.h"
-#include "syntax/TPDFStructure.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFStructure.h"
 
 namespace {
 

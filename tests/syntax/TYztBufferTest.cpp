@@ -1,9 +1,9 @@
 #include "platform/LockedFile.h"
 #include "platform/TStringStream.h"
 #include "support/TempFolder.h"
-#include "syntax/EFCreateError.h"
-#include "syntax/TYztBuffer.h"
-#include "syntax/WideFiles.h"
+#include "platform/EFCreateError.h"
+#include "syntax/lists/TYztBuffer.h"
+#include "platform/WideFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/TYztInt64PairList.h"
+#include "syntax/lists/TYztInt64PairList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/TYztIntegerPairList.h"
+#include "syntax/lists/TYztIntegerPairList.h"
 
 #include <gtest/gtest.h>
 

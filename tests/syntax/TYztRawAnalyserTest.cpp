@@ -1,4 +1,4 @@
-#include "syntax/TYztRawAnalyser.h"
+#include "syntax/xref/TYztRawAnalyser.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/TStringStream.h"
 #include "support/TestFiles.h"
-#include "syntax/TPDFXRefReader.h"
+#include "syntax/xref/TPDFXRefReader.h"
 
 namespace {
 

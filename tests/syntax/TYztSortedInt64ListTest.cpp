@@ -1,4 +1,4 @@
-#include "syntax/TYztSortedInt64List.h"
+#include "syntax/lists/TYztSortedInt64List.h"
 
 #include <gtest/gtest.h>
 

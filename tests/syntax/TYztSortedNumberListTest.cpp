@@ -1,4 +1,4 @@
-#include "syntax/TYztSortedNumberList.h"
+#include "syntax/lists/TYztSortedNumberList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/TYztSortedUniqueIntegerList.h"
+#include "syntax/lists/TYztSortedUniqueIntegerList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/TYztWordPairList.h"
+#include "syntax/lists/TYztWordPairList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "syntax/UTFConverters.h"
+#include "syntax/text/UTFConverters.h"
 
 #include <gtest/gtest.h>
 

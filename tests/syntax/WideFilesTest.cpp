@@ -2,7 +2,7 @@
 #include "platform/LockedFile.h"
 #include "platform/TStringStream.h"
 #include "support/TempFolder.h"
-#include "syntax/WideFiles.h"
+#include "platform/WideFiles.h"
 
 #include <gtest/gtest.h>
 

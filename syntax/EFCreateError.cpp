@@ -1,5 +1,0 @@
-#include "syntax/EFCreateError.h"
-
-EFCreateError::EFCreateError(const std::string& message) : EStreamError(message) {}
-
-EFCreateError::~EFCreateError() = default;

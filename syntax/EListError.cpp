@@ -1,6 +1,0 @@
-#include "syntax/EListError.h"
-
-EListError::EListError(int32_t Index)
-    : EEngineError("List index out of bounds (" + std::to_string(Index) + ")") {}
-
-EListError::~EListError() = default;

@@ -1,5 +1,0 @@
-#include "syntax/TPDFBoolean.h"
-
-TPDFBoolean::TPDFBoolean(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
-
-std::string TPDFBoolean::Output() const { return FValue ? "true" : "false"; }

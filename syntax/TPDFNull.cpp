@@ -1,5 +1,0 @@
-#include "syntax/TPDFNull.h"
-
-TPDFNull::TPDFNull(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
-
-std::string TPDFNull::Output() const { return "null"; }

@@ -1,5 +1,0 @@
-#include "syntax/TTrelliqCaseSensitiveStringList.h"
-
-TTrelliqCaseSensitiveStringList::TTrelliqCaseSensitiveStringList() : TTrelliqStringList(true) {}
-
-TTrelliqCaseSensitiveStringList::~TTrelliqCaseSensitiveStringList() = default;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "syntax/filters/TPDFFlateParms.h"
+
+// LZW takes the same predictor parameters as Flate.
+using TPDFLZWParms = TPDFFlateParms;

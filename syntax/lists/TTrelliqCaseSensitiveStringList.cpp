@@ -1,0 +1,5 @@
+#include "syntax/lists/TTrelliqCaseSensitiveStringList.h"
+
+TTrelliqCaseSensitiveStringList::TTrelliqCaseSensitiveStringList() : TTrelliqStringList(true) {}
+
+TTrelliqCaseSensitiveStringList::~TTrelliqCaseSensitiveStringList() = default;

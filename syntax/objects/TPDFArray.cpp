@@ -1,0 +1,201 @@
+#include "syntax/objects/TPDFArray.h"
+
+#include <algorithm>
+
+#include "platform/EEngineError.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNestingGuard.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFStructure.h"
+
+namespace {
+
+// Real storage set aside for a reservation at most; the spare-slot count
+// itself is kept exactly, the vector grows amortised beyond this.
+constexpr int32_t kMaxStorageReserve = 65536;
+
+// Items past this many bytes of a line start a new line.
+constexpr size_t kOutputLineWidth = 80;
+
+}  // namespace
+
+TPDFArray::TPDFArray(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
+
+TPDFObject* TPDFArray::GetItem(int32_t Index) const {
+  if (Index < 0 || Index >= Count()) return nullptr;
+  return FItems[static_cast<size_t>(Index)];
+}
+
+void TPDFArray::TakeSlot() {
+  if (FReserved > 0) --FReserved;
+}
+
+void TPDFArray::Add(TPDFObject* Value) {
+  TakeSlot();
+  FItems.push_back(Value);
+  FChanged = true;
+}
+
+void TPDFArray::Insert(int32_t Index, TPDFObject* Value) {
+  if (Index < 0 || Index > Count()) return;
+  TakeSlot();
+  FItems.insert(FItems.begin() + Index, Value);
+  FChanged = true;
+}
+
+void TPDFArray::Replace(int32_t Index, TPDFObject* Obj) {
+  if (Index < 0 || Index >= Count()) return;
+  if (FOwner != nullptr) FOwner->RemoveObject(FItems[static_cast<size_t>(Index)]);
+  FItems[static_cast<size_t>(Index)] = Obj;
+  FChanged = true;
+}
+
+void TPDFArray::ReplaceNoKill(int32_t Index, TPDFObject* Obj) {
+  if (Index < 0 || Index >= Count()) return;
+  FItems[static_cast<size_t>(Index)] = Obj;
+  FChanged = true;
+}
+
+void TPDFArray::Delete(int32_t Index) {
+  if (Index < 0 || Index >= Count()) return;
+  if (FOwner != nullptr) FOwner->RemoveObject(FItems[static_cast<size_t>(Index)]);
+  FItems.erase(FItems.begin() + Index);
+  ++FReserved;
+  FChanged = true;
+}
+
+void TPDFArray::DeleteObj(TPDFObject* Obj, bool ByOutput) {
+  if (Obj == nullptr) return;
+  const std::string Text = ByOutput ? Obj->Output() : std::string();
+  for (int32_t I = 0; I < Count(); ++I) {
+    const TPDFObject* Item = FItems[static_cast<size_t>(I)];
+    if (Item == Obj || (ByOutput && Item != nullptr && Item->Output() == Text)) {
+      Delete(I);
+      return;
+    }
+  }
+}
+
+void TPDFArray::Move(int32_t Index, int32_t NewPos) {
+  if (Index < 0 || Index >= Count() || NewPos < 0 || NewPos >= Count()) return;
+  TPDFObject* Item = FItems[static_cast<size_t>(Index)];
+  FItems.erase(FItems.begin() + Index);
+  FItems.insert(FItems.begin() + NewPos, Item);
+  FChanged = true;
+}
+
+void TPDFArray::Clear() {
+  if (FOwner != nullptr) {
+    for (TPDFObject* Item : FItems) FOwner->RemoveObject(Item);
+  }
+  FItems.clear();
+  FItems.shrink_to_fit();
+  FReserved = 0;
+  FChanged = true;
+}
+
+void TPDFArray::ReserveItems(int32_t ACount) {
+  if (FReserved >= ACount) return;
+  FReserved = ACount;
+  FItems.reserve(FItems.size() + static_cast<size_t>(std::min(ACount, kMaxStorageReserve)));
+}
+
+bool TPDFArray::HasChild(const TPDFObject* AObject) const {
+  return std::find(FItems.begin(), FItems.end(), AObject) != FItems.end();
+}
+
+bool TPDFArray::HasMatchingChild(const std::string& Test) const {
+  for (const TPDFObject* Item : FItems) {
+    if (Item != nullptr && Item->Output() == Test) return true;
+  }
+  return false;
+}
+
+int32_t TPDFArray::ItemIndexMatch(const TPDFObject* AObject) const {
+  if (AObject == nullptr) return -1;
+  const std::string Text = AObject->Output();
+  for (int32_t I = 0; I < Count(); ++I) {
+    const TPDFObject* Item = FItems[static_cast<size_t>(I)];
+    if (Item != nullptr && Item->Output() == Text) return I;
+  }
+  return -1;
+}
+
+bool TPDFArray::AllItemsNumeric() const {
+  return std::all_of(FItems.begin(), FItems.end(),
+                     [](const TPDFObject* Item) { return As<TPDFNumeric>(Item) != nullptr; });
+}
+
+void TPDFArray::ShiftIndRef(int32_t Offset) {
+  TPDFNestingGuard Guard;
+  if (Guard.TooDeep()) return;
+  for (TPDFObject* Item : FItems) {
+    if (Item != nullptr) Item->ShiftIndRef(Offset);
+  }
+  if (!FItems.empty()) FChanged = true;
+}
+
+void TPDFArray::Purge() {
+  if (FOwner != nullptr) {
+    for (TPDFObject* Item : FItems) FOwner->RemoveObject(Item);
+  }
+  FChanged = true;
+  TPDFObject::Purge();
+}
+
+bool TPDFArray::GetHasChanged() const {
+  if (FChanged) return true;
+  TPDFNestingGuard Guard;
+  if (Guard.TooDeep()) return false;
+  for (const TPDFObject* Item : FItems) {
+    if (Item != nullptr && Item->GetHasChanged()) return true;
+  }
+  return false;
+}
+
+std::string TPDFArray::Output() const {
+  TPDFNestingGuard Guard;
+  if (Guard.TooDeep()) throw EEngineError("Array nested too deep to write");
+  std::string Result = "[ ";
+  size_t LineStart = 0;
+  for (const TPDFObject* Item : FItems) {
+    if (Item != nullptr) Result += Item->Output();
+    if (Result.back() != '\n') Result += ' ';
+    if (Result.size() - LineStart > kOutputLineWidth) {
+      Result += '\n';
+      LineStart = Result.size();
+    }
+  }
+  Result += ']';
+  return Result;
+}
+
+TPDFObject* TPDFArray::GetItemFollowed(int32_t Index) const {
+  TPDFObject* Item = GetItem(Index);
+  if (const TPDFIndRef* Ref = As<TPDFIndRef>(Item)) return Ref->Obj();
+  return Item;
+}
+
+int32_t TPDFArray::GetIntegerAt(int32_t Index, int32_t Default) const {
+  const TPDFNumeric* Value = As<TPDFNumeric>(GetItemFollowed(Index));
+  return Value != nullptr ? Value->AsInteger() : Default;
+}
+
+double TPDFArray::GetNumberAt(int32_t Index, double Default) const {
+  const TPDFNumeric* Value = As<TPDFNumeric>(GetItemFollowed(Index));
+  return Value != nullptr ? Value->AsDouble() : Default;
+}
+
+std::string TPDFArray::GetNameAt(int32_t Index, const std::string& Default) const {
+  const TPDFName* Value = As<TPDFName>(GetItemFollowed(Index));
+  return Value != nullptr ? Value->Name() : Default;
+}
+
+TPDFDictionary* TPDFArray::GetDictAt(int32_t Index) const { return As<TPDFDictionary>(GetItemFollowed(Index)); }
+
+TPDFArray* TPDFArray::GetArrayAt(int32_t Index) const { return As<TPDFArray>(GetItemFollowed(Index)); }
+
+TPDFStream* TPDFArray::GetStreamAt(int32_t Index) const { return As<TPDFStream>(GetItemFollowed(Index)); }

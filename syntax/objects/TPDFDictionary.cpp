@@ -1,0 +1,243 @@
+#include "syntax/objects/TPDFDictionary.h"
+
+#include "platform/EEngineError.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFBoolean.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNestingGuard.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/objects/TPDFStructure.h"
+
+TPDFDictionary::TPDFDictionary(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
+
+int32_t TPDFDictionary::FindIndexByKeyName(std::string_view Key) const {
+  for (size_t I = 0; I < FEntries.size(); ++I) {
+    const TPDFName* Name = FEntries[I].Key;
+    if (Name != nullptr && Name->Name() == Key) return static_cast<int32_t>(I);
+  }
+  return -1;
+}
+
+TPDFObject* TPDFDictionary::FindValueByKeyName(std::string_view Key, bool FollowRef) const {
+  const int32_t Index = FindIndexByKeyName(Key);
+  if (Index < 0) return nullptr;
+  TPDFObject* Value = FEntries[static_cast<size_t>(Index)].Value;
+  if (FollowRef) {
+    if (const TPDFIndRef* Ref = As<TPDFIndRef>(Value)) return Ref->Obj();
+  }
+  return Value;
+}
+
+TPDFEntry TPDFDictionary::GetEntry(int32_t Index) const {
+  if (Index < 0 || Index >= Count()) return TPDFEntry{};
+  return FEntries[static_cast<size_t>(Index)];
+}
+
+void TPDFDictionary::Add(const std::string& KeyName, TPDFObject* Value) {
+  if (Value != this && FOwner != nullptr) SetEntry(FOwner->NewCommonName(KeyName), Value);
+  FChanged = true;
+}
+
+TPDFDictionary* TPDFDictionary::Reparse(const TPDFDictionary* Dict) const {
+  if (FOwner == nullptr) return nullptr;
+  return As<TPDFDictionary>(FOwner->Decode(Dict->Output()));
+}
+
+void TPDFDictionary::AddDict(TPDFDictionary* Dict) {
+  if (Dict == nullptr || Dict == this) return;
+  if (Dict->Owner() != FOwner) {
+    Dict = Reparse(Dict);
+    if (Dict == nullptr) return;
+  }
+  bool Appended = false;
+  for (const TPDFEntry& Entry : Dict->FEntries) {
+    if (Entry.Key == nullptr || FindIndexByKeyName(Entry.Key->Name()) >= 0) continue;
+    FEntries.push_back(Entry);
+    Appended = true;
+  }
+  if (Appended) FChanged = true;
+}
+
+void TPDFDictionary::Assign(TPDFDictionary* Dict) {
+  if (Dict != nullptr && Dict != this) {
+    if (Dict->Owner() != FOwner) Dict = Reparse(Dict);
+    if (Dict != nullptr) FEntries = Dict->FEntries;
+  }
+  FChanged = true;
+}
+
+void TPDFDictionary::DeleteEntryByKeyName(std::string_view Key) {
+  const int32_t Index = FindIndexByKeyName(Key);
+  if (Index < 0) return;
+  FEntries.erase(FEntries.begin() + Index);
+  FChanged = true;
+}
+
+void TPDFDictionary::PurgeKey(std::string_view Key) {
+  const int32_t Index = FindIndexByKeyName(Key);
+  if (Index < 0) return;
+  const TPDFEntry Entry = FEntries[static_cast<size_t>(Index)];
+  if (Entry.Value != nullptr && (As<TPDFDictionary>(Entry.Value) != nullptr || As<TPDFArray>(Entry.Value) != nullptr))
+    Entry.Value->Purge();
+  if (FOwner != nullptr && Entry.Key != nullptr && !TPDFStructure::IsCommonName(Key)) FOwner->RemoveObject(Entry.Key);
+  DeleteEntryByKeyName(Key);
+  FChanged = true;
+}
+
+void TPDFDictionary::RenameKey(std::string_view OldName, const std::string& NewName) {
+  if (FOwner == nullptr) return;
+  for (TPDFEntry& Entry : FEntries) {
+    if (Entry.Key != nullptr && Entry.Key->Name() == OldName) {
+      // A new key object: the old one may be shared with other dictionaries.
+      Entry.Key = FOwner->NewCommonName(NewName);
+      FChanged = true;
+    }
+  }
+}
+
+void TPDFDictionary::RemoveKeys() { FEntries.clear(); }
+
+void TPDFDictionary::Clear() {
+  if (FOwner != nullptr) {
+    for (const TPDFEntry& Entry : FEntries) {
+      FOwner->RemoveObject(Entry.Key);
+      FOwner->RemoveObject(Entry.Value);
+    }
+  }
+  FEntries.clear();
+  FChanged = true;
+}
+
+void TPDFDictionary::SetEntry(TPDFName* Key, TPDFObject* Value) {
+  const int32_t Index = Key != nullptr ? FindIndexByKeyName(Key->Name()) : -1;
+  if (Index >= 0) {
+    FEntries[static_cast<size_t>(Index)] = TPDFEntry{Key, Value};
+  } else {
+    FEntries.push_back(TPDFEntry{Key, Value});
+  }
+  FChanged = true;
+}
+
+std::string TPDFDictionary::DictType() const {
+  const TPDFName* Type = As<TPDFName>(FindValueByKeyName("Type", false));
+  return Type != nullptr ? Type->Name() : std::string();
+}
+
+int32_t TPDFDictionary::IntValue(std::string_view Key, int32_t Default) const {
+  const TPDFNumeric* Value = As<TPDFNumeric>(FindValueByKeyName(Key, true));
+  return Value != nullptr ? Value->AsInteger() : Default;
+}
+
+std::string TPDFDictionary::StringValue(std::string_view Key) const {
+  const TPDFObject* Value = FindValueByKeyName(Key, true);
+  if (const TPDFName* Name = As<TPDFName>(Value)) return Name->Name();
+  if (const TPDFString* Str = As<TPDFString>(Value)) return Str->AsString();
+  if (const TPDFArray* Array = As<TPDFArray>(Value)) return Array->Output();
+  return std::string();
+}
+
+bool TPDFDictionary::HasChild(const TPDFObject* AObject) const {
+  for (const TPDFEntry& Entry : FEntries) {
+    if (Entry.Key == AObject || Entry.Value == AObject) return true;
+  }
+  return false;
+}
+
+void TPDFDictionary::ShiftIndRef(int32_t Offset) {
+  TPDFNestingGuard Guard;
+  if (Guard.TooDeep()) return;
+  for (const TPDFEntry& Entry : FEntries) {
+    if (Entry.Value != nullptr) Entry.Value->ShiftIndRef(Offset);
+  }
+  FChanged = true;
+}
+
+void TPDFDictionary::Purge() {
+  {
+    TPDFNestingGuard Guard;
+    if (!Guard.TooDeep()) {
+      // A copy: a cyclic edit may reach this dictionary again from inside.
+      const std::vector<TPDFEntry> Entries = FEntries;
+      for (const TPDFEntry& Entry : Entries) {
+        if (Entry.Key != nullptr) Entry.Key->Purge();
+        if (Entry.Value != nullptr) Entry.Value->Purge();
+      }
+    }
+  }
+  FChanged = true;
+  TPDFObject::Purge();
+}
+
+bool TPDFDictionary::GetHasChanged() const {
+  if (FChanged) return true;
+  TPDFNestingGuard Guard;
+  if (Guard.TooDeep()) return false;
+  for (const TPDFEntry& Entry : FEntries) {
+    if (Entry.Value != nullptr && Entry.Value->GetHasChanged()) return true;
+  }
+  return false;
+}
+
+std::string TPDFDictionary::Output() const {
+  TPDFNestingGuard Guard;
+  if (Guard.TooDeep()) throw EEngineError("Dictionary nested too deep to write");
+  const bool OldFormat = FOwner == nullptr || FOwner->OldFormat;
+  const bool Lines = FEntries.size() > 1 || OldFormat;
+  std::string Result = "<<";
+  Result += Lines ? '\n' : ' ';
+  for (const TPDFEntry& Entry : FEntries) {
+    const size_t Mark = Result.size();
+    try {
+      if (Entry.Key != nullptr) Result += Entry.Key->Output();
+      Result += ' ';
+      if (Entry.Value != nullptr) Result += Entry.Value->Output();
+      if (Lines && Result.back() != '\n') Result += '\n';
+    } catch (const EEngineError&) {
+      Result.resize(Mark);
+      Result += "% bug \n";
+    }
+  }
+  if (FEntries.size() == 1 && !Lines) Result += ' ';
+  Result += ">>\n";
+  return Result;
+}
+
+int32_t TPDFDictionary::GetIntegerFor(std::string_view Key, int32_t Default) const {
+  const TPDFNumeric* Value = As<TPDFNumeric>(FindValueByKeyName(Key, true));
+  return Value != nullptr ? Value->AsInteger() : Default;
+}
+
+double TPDFDictionary::GetNumberFor(std::string_view Key, double Default) const {
+  const TPDFNumeric* Value = As<TPDFNumeric>(FindValueByKeyName(Key, true));
+  return Value != nullptr ? Value->AsDouble() : Default;
+}
+
+bool TPDFDictionary::GetBooleanFor(std::string_view Key, bool Default) const {
+  const TPDFBoolean* Value = As<TPDFBoolean>(FindValueByKeyName(Key, true));
+  return Value != nullptr ? Value->AsBoolean() : Default;
+}
+
+std::string TPDFDictionary::GetNameFor(std::string_view Key, const std::string& Default) const {
+  const TPDFName* Value = As<TPDFName>(FindValueByKeyName(Key, true));
+  return Value != nullptr ? Value->Name() : Default;
+}
+
+std::string TPDFDictionary::GetStringFor(std::string_view Key, const std::string& Default) const {
+  const TPDFString* Value = As<TPDFString>(FindValueByKeyName(Key, true));
+  return Value != nullptr ? Value->AsString() : Default;
+}
+
+TPDFDictionary* TPDFDictionary::GetDictFor(std::string_view Key) const {
+  return As<TPDFDictionary>(FindValueByKeyName(Key, true));
+}
+
+TPDFArray* TPDFDictionary::GetArrayFor(std::string_view Key) const {
+  return As<TPDFArray>(FindValueByKeyName(Key, true));
+}
+
+TPDFStream* TPDFDictionary::GetStreamFor(std::string_view Key) const {
+  return As<TPDFStream>(FindValueByKeyName(Key, true));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/objects/TPDFEntry.h"
+#include "syntax/objects/TPDFObject.h"
+
+class TPDFArray;
+class TPDFStream;
+
+// Entries in insertion order, keys compared byte for byte. Keys and values
+// are held, not owned.
+class TPDFDictionary : public TPDFObject {
+public:
+  static constexpr char KindLetter = 'D';
+  explicit TPDFDictionary(TPDFStructure* AOwner);
+
+  int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
+  int32_t GetCount() const { return Count(); }
+  const std::vector<TPDFEntry>& Entries() const { return FEntries; }
+
+  int32_t FindIndexByKeyName(std::string_view Key) const;
+  // With FollowRef a reference value is resolved one level.
+  TPDFObject* FindValueByKeyName(std::string_view Key, bool FollowRef) const;
+  TPDFEntry GetEntry(int32_t Index) const;
+  void Add(const std::string& KeyName, TPDFObject* Value);
+  void AddDict(TPDFDictionary* Dict);
+  void Assign(TPDFDictionary* Dict);
+  void DeleteEntryByKeyName(std::string_view Key);
+  void PurgeKey(std::string_view Key);
+  void RenameKey(std::string_view OldName, const std::string& NewName);
+  void RemoveKeys();
+  void Clear();
+  // Replaces the value of an entry with the same key bytes in place, or appends.
+  void SetEntry(TPDFName* Key, TPDFObject* Value);
+
+  std::string DictType() const;
+  int32_t IntValue(std::string_view Key, int32_t Default) const;
+  std::string StringValue(std::string_view Key) const;
+
+  bool HasChild(const TPDFObject* AObject) const override;
+  void ShiftIndRef(int32_t Offset) override;
+  void Purge() override;
+  bool GetHasChanged() const override;
+  std::string Output() const override;
+
+  // Typed readers: one reference followed; Default (or nullptr) for a missing
+  // key or a value of another kind.
+  int32_t GetIntegerFor(std::string_view Key, int32_t Default) const;
+  double GetNumberFor(std::string_view Key, double Default) const;
+  bool GetBooleanFor(std::string_view Key, bool Default) const;
+  std::string GetNameFor(std::string_view Key, const std::string& Default) const;
+  std::string GetStringFor(std::string_view Key, const std::string& Default) const;
+  TPDFDictionary* GetDictFor(std::string_view Key) const;
+  TPDFArray* GetArrayFor(std::string_view Key) const;
+  TPDFStream* GetStreamFor(std::string_view Key) const;
+
+private:
+  // Copies Dict of another arena into this one by writing and parsing it.
+  TPDFDictionary* Reparse(const TPDFDictionary* Dict) const;
+
+  std::vector<TPDFEntry> FEntries;
+};

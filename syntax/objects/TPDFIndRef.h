@@ -1,0 +1,21 @@
+#pragma once
+
+#include "syntax/objects/TPDFObject.h"
+
+// A reference to object ObjNum of generation GenNum; resolved on every call of
+// Obj through the arena's lookup, nothing cached.
+class TPDFIndRef : public TPDFObject {
+public:
+  static constexpr char KindLetter = 'I';
+  explicit TPDFIndRef(TPDFStructure* AOwner);
+
+  // The referenced object; nullptr without a lookup handler or object.
+  TPDFObject* Obj() const;
+  void CopyRef(const TPDFIndRef* Source);
+  // Leaves the changed flag alone.
+  void ShiftIndRef(int32_t Offset) override;
+  std::string Output() const override;
+
+  int32_t GenNum = 0;
+  int32_t ObjNum = 0;
+};

@@ -1,0 +1,28 @@
+#include "syntax/objects/TPDFName.h"
+
+#include <cstring>
+
+TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
+
+void TPDFName::SetTo(const std::string& Value) {
+  FValue = Value;
+  FChanged = true;
+}
+
+std::string TPDFName::Output() const {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string Result;
+  Result.reserve(FValue.size() + 1);
+  Result += '/';
+  for (const char C : FValue) {
+    const auto B = static_cast<uint8_t>(C);
+    if (B >= 33 && B <= 126 && std::strchr("/()#%[]{}<>", C) == nullptr) {
+      Result += C;
+    } else {
+      Result += '#';
+      Result += kHex[B >> 4];
+      Result += kHex[B & 15];
+    }
+  }
+  return Result;
+}

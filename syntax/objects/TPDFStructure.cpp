@@ -1,0 +1,303 @@
+#include "syntax/objects/TPDFStructure.h"
+
+#include <algorithm>
+
+#include "syntax/filters/ASCIIHex.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFBoolean.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNull.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/parsing/TPDFParser.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/lists/TTrelliqStringList.h"
+
+namespace {
+
+// Keys shared as one name object by every dictionary that adds them.
+constexpr std::string_view kCommonNames =
+    "[MediaBox][Length][CropBox][Type][Subtype][Name][Pages][Page][Parent][Font][Contents][BaseFont][PDF][Text]"
+    "[ImageB][ImageC][ImageI][Resources][ProcSet][ExtGState][Type1][TrueType][WinAnsiEncoding][Filter]"
+    "[FlateDecode][Annot][URI][Goto][XYZ][wGnB][Trelliq]";
+
+// The registry grows by this many slots once fewer than kRegistryLowWater
+// spare ones remain.
+constexpr int32_t kRegistryGrowth = 1000;
+constexpr int32_t kRegistryLowWater = 100;
+
+}  // namespace
+
+TPDFStructure::TPDFStructure() = default;
+
+TPDFStructure::~TPDFStructure() = default;
+
+template <class T, class... Args>
+T* TPDFStructure::Make(Args&&... args) {
+  auto Obj = std::make_unique<T>(this, std::forward<Args>(args)...);
+  T* Result = Obj.get();
+  AddObject(std::move(Obj));
+  return Result;
+}
+
+bool TPDFStructure::IsCommonName(std::string_view Name) {
+  std::string Bracketed;
+  Bracketed.reserve(Name.size() + 2);
+  Bracketed += '[';
+  Bracketed += Name;
+  Bracketed += ']';
+  return kCommonNames.find(Bracketed) != std::string_view::npos;
+}
+
+void TPDFStructure::Clear() {
+  FObjects.clear();
+  FObjects.shrink_to_fit();
+  FRemoved.clear();
+  FRemoved.shrink_to_fit();
+  FReserved = 0;
+  PDFPrecision = "0.0000";
+  PDFPrecNum = 4;
+  OldFormat = true;
+}
+
+void TPDFStructure::ReserveObjects(int32_t Count) {
+  if (FReserved >= Count) return;
+  // The spare count follows the registry's rule; the storage itself grows
+  // geometrically so that large files do not copy the registry over and over.
+  const size_t Needed = FObjects.size() + static_cast<size_t>(Count);
+  if (FObjects.capacity() < Needed) FObjects.reserve(std::max(Needed, FObjects.capacity() * 2));
+  FReserved = Count;
+}
+
+void TPDFStructure::AddObject(std::unique_ptr<TPDFObject> Obj) {
+  if (Obj == nullptr) return;
+  if (FReserved < kRegistryLowWater) ReserveObjects(kRegistryGrowth);
+  FObjects.push_back(std::move(Obj));
+  --FReserved;
+}
+
+void TPDFStructure::RemoveObject(TPDFObject* Obj) {
+  if (Obj == nullptr) return;
+  size_t Index = FObjects.size();
+  while (Index > 0 && FObjects[Index - 1].get() != Obj) --Index;
+  if (Index == 0) return;
+  --Index;
+  if (const TPDFName* Name = As<TPDFName>(Obj); Name != nullptr && Name->Common()) return;
+  for (const auto& Holder : FObjects) {
+    if (Holder->HasChild(Obj)) return;
+  }
+  FRemoved.push_back(std::move(FObjects[Index]));
+  FObjects.erase(FObjects.begin() + static_cast<std::ptrdiff_t>(Index));
+  ++FReserved;
+}
+
+TPDFObject* TPDFStructure::GetObject(int32_t Index) const {
+  if (Index < 0 || Index >= GetObjectCount()) return nullptr;
+  return FObjects[static_cast<size_t>(Index)].get();
+}
+
+TPDFName* TPDFStructure::FindName(std::string_view Name) const {
+  for (const auto& Obj : FObjects) {
+    TPDFName* Candidate = As<TPDFName>(Obj.get());
+    if (Candidate != nullptr && Candidate->Name() == Name) return Candidate;
+  }
+  return nullptr;
+}
+
+void TPDFStructure::ShiftIndRef(int32_t Offset, bool ZeroGen) {
+  for (const auto& Obj : FObjects) {
+    if (TPDFIndRef* Ref = As<TPDFIndRef>(Obj.get())) {
+      Ref->ShiftIndRef(Offset);
+      if (ZeroGen) Ref->GenNum = 0;
+    }
+  }
+}
+
+void TPDFStructure::ReplaceIndRef(const TTrelliqStringList& AddedObjects, int32_t Offset) {
+  for (const auto& Obj : FObjects) {
+    if (TPDFIndRef* Ref = As<TPDFIndRef>(Obj.get())) {
+      const int32_t Index = AddedObjects.IndexOf(Ref->Output());
+      Ref->ObjNum = Index >= 0 ? static_cast<int32_t>(static_cast<uint32_t>(Index) + static_cast<uint32_t>(Offset)) : 0;
+      Ref->GenNum = 0;
+    }
+  }
+}
+
+TPDFNull* TPDFStructure::NewNull() { return Make<TPDFNull>(); }
+
+TPDFBoolean* TPDFStructure::NewBoolean(bool Value) {
+  auto* Result = Make<TPDFBoolean>();
+  Result->SetTo(Value);
+  return Result;
+}
+
+TPDFNumeric* TPDFStructure::NewNumeric(double Value) {
+  auto* Result = Make<TPDFNumeric>();
+  Result->SetTo(Value);
+  return Result;
+}
+
+TPDFName* TPDFStructure::NewName(const std::string& Value) {
+  auto* Result = Make<TPDFName>();
+  Result->SetTo(Value);
+  return Result;
+}
+
+TPDFName* TPDFStructure::NewCommonName(const std::string& Value) {
+  TPDFName* Result = IsCommonName(Value) ? FindName(Value) : nullptr;
+  if (Result == nullptr) Result = NewName(Value);
+  Result->SetCommon(true);
+  return Result;
+}
+
+TPDFString* TPDFStructure::NewString(const std::string& Value, TPDFStringMode Mode) {
+  auto* Result = Make<TPDFString>();
+  Result->SetTo(Value);
+  Result->StringMode = Mode;
+  return Result;
+}
+
+TPDFString* TPDFStructure::NewTextString(const std::u16string& Value) {
+  auto* Result = Make<TPDFString>();
+  Result->SetToTextString(Value);
+  return Result;
+}
+
+TPDFIndRef* TPDFStructure::NewIndirectRef(int32_t ObjNum, int32_t GenNum) {
+  auto* Result = Make<TPDFIndRef>();
+  Result->ObjNum = ObjNum;
+  Result->GenNum = GenNum;
+  return Result;
+}
+
+TPDFDictionary* TPDFStructure::NewDictionary() { return Make<TPDFDictionary>(); }
+
+TPDFArray* TPDFStructure::NewArray() { return Make<TPDFArray>(); }
+
+TPDFArray* TPDFStructure::NewArray(const std::vector<TPDFObject*>& Value) {
+  auto* Result = Make<TPDFArray>();
+  for (TPDFObject* Item : Value) Result->Add(Item);
+  return Result;
+}
+
+TPDFArray* TPDFStructure::NewIntArray(const std::vector<int32_t>& Value) {
+  std::vector<TPDFObject*> Items;
+  Items.reserve(Value.size());
+  for (const int32_t Item : Value) Items.push_back(NewNumeric(Item));
+  return NewArray(Items);
+}
+
+TPDFArray* TPDFStructure::NewDoubleArray(const std::vector<double>& Value) {
+  std::vector<TPDFObject*> Items;
+  Items.reserve(Value.size());
+  for (const double Item : Value) Items.push_back(NewNumeric(Item));
+  return NewArray(Items);
+}
+
+TPDFStream* TPDFStructure::NewStream(const std::string& Value, bool Compress) {
+  auto* Result = Make<TPDFStream>();
+  Result->SetTo(Value, Compress);
+  return Result;
+}
+
+TPDFStream* TPDFStructure::NewStream(const TYztByteArray& Value, bool Compress) {
+  return NewStream(std::string(Value.begin(), Value.end()), Compress);
+}
+
+TPDFStream* TPDFStructure::NewTextStream(const std::u16string& Value, bool Compress) {
+  auto* Result = Make<TPDFStream>();
+  Result->SetToTextString(Value, Compress);
+  return Result;
+}
+
+TPDFStream* TPDFStructure::NewStreamWithDict(const std::string& Value, TPDFDictionary* StreamDict) {
+  return Make<TPDFStream>(Value, StreamDict);
+}
+
+TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos) {
+  TPDFParser Parser(*this, Source);
+  return Parser.DecodeWithLength(ObjectLength, StartPos);
+}
+
+TPDFObject* TPDFStructure::Decode(std::string_view Source) {
+  int32_t ObjectLength = 0;
+  return DecodeWithLength(Source, ObjectLength, 1);
+}
+
+std::string TPDFStructure::DecodeString(std::string_view Source) { return TPDFParser::DecodeLiteralEscapes(Source); }
+
+std::string TPDFStructure::DecodeHex(std::string_view Source) { return HexDecodeString(std::string(Source)); }
+
+std::string TPDFStructure::KillWhitespace(const std::string& OrigS) {
+  auto IsWhite = [](char C) { return C == 0 || C == 9 || C == 10 || C == 12 || C == 13 || C == 32; };
+  auto EndsName = [&](char C) { return IsWhite(C) || std::string_view("()<>[]{}/%").find(C) != std::string_view::npos; };
+  const std::string S = OrigS + "\n";
+  const size_t N = S.size();
+  std::string Out;
+  Out.reserve(N);
+  auto NewLine = [&] {
+    if (!Out.empty() && Out.back() != '\n') Out += '\n';
+  };
+  int32_t DictDepth = 0;
+  size_t I = 0;
+  while (I < N) {
+    const char C = S[I];
+    const char Next = I + 1 < N ? S[I + 1] : '\0';
+    if (IsWhite(C)) {
+      while (I < N && IsWhite(S[I])) ++I;
+      NewLine();
+    } else if (C == '<' && Next == '<') {
+      NewLine();
+      Out += "<<";
+      I += 2;
+      ++DictDepth;
+    } else if (C == '>' && Next == '>') {
+      NewLine();
+      Out += ">>\n";
+      I += 2;
+      if (DictDepth > 0) --DictDepth;
+    } else if (C == '<') {
+      NewLine();
+      for (; I < N; ++I) {
+        if (!IsWhite(S[I])) Out += S[I];
+        if (S[I] == '>') break;
+      }
+      ++I;
+    } else if (C == '[' || C == ']') {
+      NewLine();
+      Out += C;
+      ++I;
+    } else if (C == '(') {
+      NewLine();
+      int32_t Depth = 0;
+      for (; I < N; ++I) {
+        Out += S[I];
+        if (S[I] == '\\' && I + 1 < N) {
+          Out += S[++I];
+        } else if (S[I] == '(') {
+          ++Depth;
+        } else if (S[I] == ')' && --Depth == 0) {
+          break;
+        }
+      }
+      ++I;
+    } else if (C == '/') {
+      NewLine();
+      Out += C;
+      for (++I; I < N && !EndsName(S[I]); ++I) Out += S[I];
+    } else if (C == '%' && DictDepth > 0 && (Out.empty() || Out.back() == '\n')) {
+      while (I < N && S[I] != '\r' && S[I] != '\n') ++I;
+    } else if (DictDepth == 0 && S.compare(I, 6, "stream") == 0) {
+      Out.append(S, I, std::string::npos);
+      break;
+    } else {
+      Out += C;
+      ++I;
+    }
+  }
+  size_t Lead = 0;
+  while (Lead < Out.size() && IsWhite(Out[Lead])) ++Lead;
+  return Out.substr(Lead);
+}

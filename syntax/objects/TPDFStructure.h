@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/objects/PDFEvents.h"
+#include "syntax/objects/TPDFStringMode.h"
+#include "syntax/lists/TYztByteArray.h"
+
+class TPDFArray;
+class TPDFBoolean;
+class TPDFDictionary;
+class TPDFIndRef;
+class TPDFName;
+class TPDFNull;
+class TPDFNumeric;
+class TPDFObject;
+class TPDFStream;
+class TPDFString;
+class TTrelliqStringList;
+
+// The arena of PDF objects: makes, registers and owns every object; objects
+// are freed only when the arena is cleared or destroyed. Also the entry point
+// of the parser (Decode...) and the holder of the document's event handlers.
+class TPDFStructure {
+public:
+  TPDFStructure();
+  ~TPDFStructure();
+  TPDFStructure(const TPDFStructure&) = delete;
+  TPDFStructure& operator=(const TPDFStructure&) = delete;
+
+  // Frees every object and restores the output defaults; handlers stay bound.
+  void Clear();
+  void AddObject(std::unique_ptr<TPDFObject> Obj);
+  void ReserveObjects(int32_t Count);
+  // Takes Obj off the registry unless it is a common name or still held by a
+  // registered object. Nothing is freed here: records, the trailer and the
+  // page tree may still point at it; it goes with Clear or the arena.
+  void RemoveObject(TPDFObject* Obj);
+  int32_t GetObjectCount() const { return static_cast<int32_t>(FObjects.size()); }
+  int32_t ObjectCount() const { return GetObjectCount(); }
+  // Spare registry slots before the next growth.
+  int32_t Reserved() const { return FReserved; }
+  TPDFObject* GetObject(int32_t Index) const;
+  TPDFName* FindName(std::string_view Name) const;
+  void ShiftIndRef(int32_t Offset, bool ZeroGen);
+  void ReplaceIndRef(const TTrelliqStringList& AddedObjects, int32_t Offset);
+
+  TPDFNull* NewNull();
+  TPDFBoolean* NewBoolean(bool Value);
+  TPDFNumeric* NewNumeric(double Value);
+  TPDFName* NewName(const std::string& Value);
+  // One shared object per name of the common-name table.
+  TPDFName* NewCommonName(const std::string& Value);
+  TPDFString* NewString(const std::string& Value, TPDFStringMode Mode);
+  TPDFString* NewTextString(const std::u16string& Value);
+  TPDFIndRef* NewIndirectRef(int32_t ObjNum, int32_t GenNum);
+  TPDFDictionary* NewDictionary();
+  TPDFArray* NewArray();
+  TPDFArray* NewArray(const std::vector<TPDFObject*>& Value);
+  TPDFArray* NewIntArray(const std::vector<int32_t>& Value);
+  TPDFArray* NewDoubleArray(const std::vector<double>& Value);
+  TPDFStream* NewStream(const std::string& Value, bool Compress);
+  TPDFStream* NewStream(const TYztByteArray& Value, bool Compress);
+  TPDFStream* NewTextStream(const std::u16string& Value, bool Compress);
+  TPDFStream* NewStreamWithDict(const std::string& Value, TPDFDictionary* StreamDict);
+
+  // Parser: one object (with everything nested in it) from byte StartPos
+  // (1-based); never nullptr, never raises: what cannot be read is a null
+  // object with ObjectLength 0.
+  TPDFObject* DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos);
+  TPDFObject* Decode(std::string_view Source);
+  // Escapes of one literal string given with its parentheses.
+  static std::string DecodeString(std::string_view Source);
+  // One hexadecimal string given with its angle brackets.
+  static std::string DecodeHex(std::string_view Source);
+  // Object text laid out one token per line.
+  static std::string KillWhitespace(const std::string& OrigS);
+
+  // Whether "[" + Name + "]" occurs in the common-name table.
+  static bool IsCommonName(std::string_view Name);
+
+  TIndObjLookupEvent OnIndObjLookup;
+  TNewIndObjEvent OnNewIndObj;
+  // Dictionary layout of Output: every entry on its own line.
+  bool OldFormat = true;
+  // Number format pattern kept for callers.
+  std::string PDFPrecision = "0.0000";
+  // Decimals written for numbers.
+  int32_t PDFPrecNum = 4;
+
+private:
+  template <class T, class... Args>
+  T* Make(Args&&... args);
+
+  std::vector<std::unique_ptr<TPDFObject>> FObjects;
+  // Taken off the registry, freed with the arena.
+  std::vector<std::unique_ptr<TPDFObject>> FRemoved;
+  int32_t FReserved = 0;
+};

@@ -1,0 +1,378 @@
+#include "syntax/parsing/TPDFParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "platform/EEngineError.h"
+#include "syntax/text/ByteStringUtils.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFBoolean.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNestingGuard.h"
+#include "syntax/objects/TPDFNull.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/objects/TPDFStructure.h"
+
+namespace {
+
+// How far ahead an array of references looks for its "]" when it reserves
+// slots; beyond that it grows as items come. Keeps a file without "]" from
+// making every such array scan to the end of the file.
+constexpr size_t kRefScanWindow = 4096;
+
+bool IsWhiteSpace(char C) { return C == 0 || C == 9 || C == 10 || C == 12 || C == 13 || C == 32; }
+
+bool IsDelimiter(char C) {
+  switch (C) {
+    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+int32_t HexValue(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+  return -1;
+}
+
+// Object numbers are read as numbers and truncated towards zero; a value that
+// does not fit 64 bits is a parse error, a larger one keeps its low 32 bits.
+int32_t TruncToInt32(double Value) {
+  if (!std::isfinite(Value) || Value <= -9223372036854775808.0 || Value >= 9223372036854775808.0)
+    throw EEngineError("Object number out of range");
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(Value))));
+}
+
+std::string DecodeHexDigits(std::string_view Text) {
+  std::string Digits;
+  Digits.reserve(Text.size() + 1);
+  for (const char C : Text) {
+    if (HexValue(C) >= 0) Digits += C;
+  }
+  if (Digits.size() % 2 != 0) Digits += '0';
+  std::string Result;
+  Result.reserve(Digits.size() / 2);
+  for (size_t I = 0; I < Digits.size(); I += 2)
+    Result += static_cast<char>(HexValue(Digits[I]) * 16 + HexValue(Digits[I + 1]));
+  return Result;
+}
+
+// Escape decoding of a literal string's contents. Strict: the object parser's
+// rules (CR and CR LF become LF, a final backslash is kept); otherwise the
+// rules of DecodeString (line ends kept, a final backslash dropped).
+std::string DecodeEscapes(std::string_view Text, bool Strict) {
+  std::string Result;
+  Result.reserve(Text.size());
+  const size_t N = Text.size();
+  size_t I = 0;
+  while (I < N) {
+    const char C = Text[I];
+    if (C == '\\') {
+      if (I + 1 >= N) {
+        if (Strict) Result += '\\';
+        break;
+      }
+      const char D = Text[I + 1];
+      if (D >= '0' && D <= '7') {
+        int32_t Value = 0;
+        size_t J = I + 1;
+        while (J < N && J < I + 4 && Text[J] >= '0' && Text[J] <= '7') {
+          Value = Value * 8 + (Text[J] - '0');
+          ++J;
+        }
+        Result += static_cast<char>(Value & 255);
+        I = J;
+        continue;
+      }
+      I += 2;
+      switch (D) {
+        case '\n': break;
+        case '\r':
+          if (I < N && Text[I] == '\n') ++I;
+          break;
+        case 'n': Result += '\n'; break;
+        case 'r': Result += '\r'; break;
+        case 't': Result += '\t'; break;
+        case 'b': Result += '\b'; break;
+        case 'f': Result += '\f'; break;
+        default: Result += D;
+      }
+      continue;
+    }
+    if (C == '\r' && Strict) {
+      Result += '\n';
+      ++I;
+      if (I < N && Text[I] == '\n') ++I;
+      continue;
+    }
+    Result += C;
+    ++I;
+  }
+  return Result;
+}
+
+}  // namespace
+
+TPDFParser::TPDFParser(TPDFStructure& Structure, std::string_view Source) : FStructure(Structure), FSource(Source) {}
+
+TPDFObject* TPDFParser::DecodeWithLength(int32_t& ObjectLength, int32_t StartPos) {
+  ObjectLength = 0;
+  if (FSource.empty() || StartPos < 1) return FStructure.NewNull();
+  const size_t Start = static_cast<size_t>(StartPos) - 1;
+  TPDFObject* Result = nullptr;
+  try {
+    FPos = Start;
+    SkipWhiteSpace();
+    Result = ParseObject(0);
+    if (Result != nullptr) {
+      const size_t Length = FPos > Start ? FPos - Start : 0;
+      ObjectLength = Length > static_cast<size_t>(std::numeric_limits<int32_t>::max())
+                         ? std::numeric_limits<int32_t>::max()
+                         : static_cast<int32_t>(Length);
+    }
+  } catch (const std::exception&) {
+    // A parse that fails anywhere gives a null object; what it made stays in
+    // the arena.
+    Result = nullptr;
+    ObjectLength = 0;
+  }
+  if (Result == nullptr) {
+    ObjectLength = 0;
+    return FStructure.NewNull();
+  }
+  return Result;
+}
+
+void TPDFParser::SkipWhiteSpace() {
+  // The last byte of the text is never skipped.
+  const size_t N = FSource.size();
+  while (FPos + 1 < N) {
+    const char C = FSource[FPos];
+    if (IsWhiteSpace(C)) {
+      ++FPos;
+    } else if (C == '%') {
+      ++FPos;
+      while (FPos + 1 < N && FSource[FPos] != '\r' && FSource[FPos] != '\n') ++FPos;
+    } else {
+      break;
+    }
+  }
+}
+
+bool TPDFParser::AtKeyword(std::string_view Keyword) const {
+  if (FSource.size() - FPos < Keyword.size() || FSource.compare(FPos, Keyword.size(), Keyword) != 0) return false;
+  const size_t After = FPos + Keyword.size();
+  return After >= FSource.size() || IsWhiteSpace(FSource[After]) || IsDelimiter(FSource[After]);
+}
+
+TPDFObject* TPDFParser::ParseObject(int32_t Depth) {
+  const size_t N = FSource.size();
+  if (FPos >= N) return nullptr;
+  const size_t Rest = N - 1 - FPos;  // bytes after the current one
+  const char C = FSource[FPos];
+  if (Rest > 2 && C == '<' && FSource[FPos + 1] == '<') return ParseDictionary(Depth);
+  if (Rest > 0 && C == '[') return ParseArray(Depth);
+  if (AtKeyword("true") || AtKeyword("false")) {
+    const bool Value = C == 't';
+    FPos += Value ? 4 : 5;
+    TPDFBoolean* Result = FStructure.NewBoolean(Value);
+    Result->SetChanged(false);
+    return Result;
+  }
+  if (AtKeyword("null")) {
+    FPos += 4;
+    return FStructure.NewNull();
+  }
+  if (C == '-' || C == '.' || IsDigit(C)) return ParseNumberOrRef();
+  if (Rest == 0) return nullptr;
+  if (C == '(') return ParseLiteralString();
+  if (C == '<') return ParseHexString();
+  if (C == '/') return ParseName();
+  return nullptr;
+}
+
+TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
+  if (Depth >= kMaxPDFNestingDepth) throw EEngineError("Dictionary nested too deep");
+  FPos += 2;
+  TPDFDictionary* Dict = FStructure.NewDictionary();
+  for (;;) {
+    SkipWhiteSpace();
+    TPDFObject* Key = ParseObject(Depth + 1);
+    SkipWhiteSpace();
+    TPDFObject* Value = ParseObject(Depth + 1);
+    TPDFName* KeyName = As<TPDFName>(Key);
+    if (KeyName == nullptr || Value == nullptr) break;
+    Dict->SetEntry(KeyName, Value);
+  }
+  if (FPos + 1 < FSource.size() && FSource[FPos] == '>' && FSource[FPos + 1] == '>') FPos += 2;
+  Dict->SetChanged(false);
+  return Dict;
+}
+
+int32_t TPDFParser::CountRefsAhead() const {
+  const size_t End = std::min(FSource.size(), FPos + 1 + kRefScanWindow);
+  int32_t Count = 0;
+  for (size_t I = FPos + 1; I < End && FSource[I] != ']'; ++I) {
+    if (FSource[I] == 'R') ++Count;
+  }
+  return Count;
+}
+
+TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
+  if (Depth >= kMaxPDFNestingDepth) throw EEngineError("Array nested too deep");
+  ++FPos;
+  TPDFArray* Array = FStructure.NewArray();
+  for (;;) {
+    SkipWhiteSpace();
+    TPDFObject* Item = ParseObject(Depth + 1);
+    if (Item == nullptr) break;
+    Array->Add(Item);
+    if (Array->Count() == 1 && As<TPDFIndRef>(Item) != nullptr && FPos + 1 < FSource.size() && FSource[FPos] != ']')
+      Array->ReserveItems(CountRefsAhead());
+  }
+  if (FPos < FSource.size() && FSource[FPos] == ']') ++FPos;
+  Array->SetChanged(false);
+  return Array;
+}
+
+TPDFObject* TPDFParser::ParseNumberOrRef() {
+  const size_t N = FSource.size();
+  const size_t Start = FPos;
+  size_t End = Start + 1;
+  bool Dot = FSource[Start] == '.';
+  bool HasE = false;
+  while (End < N) {
+    const char C = FSource[End];
+    if (IsDigit(C) || C == 'E') {
+      HasE = HasE || C == 'E';
+    } else if (C == '.' && !Dot) {
+      Dot = true;
+    } else {
+      break;
+    }
+    ++End;
+  }
+  if (HasE) {
+    End = Start + 1;
+    while (End < N) {
+      const char C = FSource[End];
+      if (!IsDigit(C) && C != '.' && C != '-' && C != 'E') break;
+      ++End;
+    }
+  }
+  const std::string_view Raw = FSource.substr(Start, End - Start);
+  const bool HasDot = Raw.find('.') != std::string_view::npos;
+  std::string Text(Raw);
+  if (Text.front() == '.') Text.insert(Text.begin(), '0');
+  if (Text.back() == '.') Text += '0';
+  double Value;
+  if (HasE) {
+    Value = ParseExponentNumber(Text);
+  } else if (!HasDot && Text.size() < 9) {
+    Value = StrToIntDefA(Text, 0);
+  } else {
+    Value = ParseDecimal(Text);
+  }
+  if (!std::isfinite(Value)) throw EEngineError("Number out of range");
+  FPos = End;
+
+  if (!HasDot) {
+    SkipWhiteSpace();
+    if (FPos < N && IsDigit(FSource[FPos])) {
+      const size_t SecondStart = FPos;
+      bool SecondDot = false;
+      while (FPos < N && (IsDigit(FSource[FPos]) || (FSource[FPos] == '.' && !SecondDot))) {
+        SecondDot = SecondDot || FSource[FPos] == '.';
+        ++FPos;
+      }
+      const std::string_view Second = FSource.substr(SecondStart, FPos - SecondStart);
+      SkipWhiteSpace();
+      if (FPos < N && FSource[FPos] == 'R') {
+        const double GenValue = SecondDot ? ParseDecimal(Second) : StrToIntDefA(Second, 0);
+        const int32_t ObjNum = TruncToInt32(Value);
+        const int32_t GenNum = TruncToInt32(GenValue);
+        ++FPos;
+        return FStructure.NewIndirectRef(ObjNum, GenNum);
+      }
+    }
+    FPos = End;
+  }
+  TPDFNumeric* Result = FStructure.NewNumeric(Value);
+  Result->SetChanged(false);
+  return Result;
+}
+
+TPDFObject* TPDFParser::ParseLiteralString() {
+  const size_t N = FSource.size();
+  int32_t Depth = 1;
+  size_t I = FPos + 1;
+  for (; I < N; ++I) {
+    const char C = FSource[I];
+    if (C == '\\') {
+      if (I + 2 < N && (FSource[I + 1] == '(' || FSource[I + 1] == ')' || FSource[I + 1] == '\\')) ++I;
+    } else if (C == '(') {
+      ++Depth;
+    } else if (C == ')') {
+      if (--Depth == 0) break;
+    }
+  }
+  if (I >= N) return nullptr;  // unterminated
+  const std::string_view Text = FSource.substr(FPos + 1, I - FPos - 1);
+  FPos = I + 1;
+  TPDFString* Result = FStructure.NewString(DecodeEscapes(Text, true), smLiteral);
+  Result->SetChanged(false);
+  return Result;
+}
+
+TPDFObject* TPDFParser::ParseHexString() {
+  const size_t N = FSource.size();
+  const size_t Close = FSource.find('>', FPos + 1);
+  std::string_view Text;
+  if (Close != std::string_view::npos) {
+    Text = FSource.substr(FPos + 1, Close - FPos - 1);
+    FPos = Close + 1;
+  } else {
+    // No ">": the string runs up to the last byte, which is not part of it.
+    Text = FSource.substr(FPos + 1, N - 1 - (FPos + 1));
+    FPos = N;
+  }
+  TPDFString* Result = FStructure.NewString(DecodeHexDigits(Text), smHex);
+  Result->SetChanged(false);
+  return Result;
+}
+
+TPDFObject* TPDFParser::ParseName() {
+  const size_t N = FSource.size();
+  size_t End = FPos + 1;
+  while (End < N && !IsWhiteSpace(FSource[End]) && !IsDelimiter(FSource[End])) ++End;
+  const std::string_view Raw = FSource.substr(FPos + 1, End - FPos - 1);
+  FPos = End;
+  std::string Value;
+  Value.reserve(Raw.size());
+  for (size_t I = 0; I < Raw.size(); ++I) {
+    if (Raw[I] == '#' && I + 2 < Raw.size() && HexValue(Raw[I + 1]) >= 0 && HexValue(Raw[I + 2]) >= 0) {
+      Value += static_cast<char>(HexValue(Raw[I + 1]) * 16 + HexValue(Raw[I + 2]));
+      I += 2;
+    } else {
+      Value += Raw[I];
+    }
+  }
+  TPDFName* Result = FStructure.NewName(Value);
+  Result->SetChanged(false);
+  return Result;
+}
+
+std::string TPDFParser::DecodeLiteralEscapes(std::string_view Source) {
+  if (Source.size() < 2) return std::string();
+  return DecodeEscapes(Source.substr(1, Source.size() - 2), false);
+}
