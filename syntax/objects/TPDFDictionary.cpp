@@ -210,6 +210,11 @@ int32_t TPDFDictionary::GetIntegerFor(std::string_view Key, int32_t Default) con
   return Value != nullptr ? Value->AsInteger() : Default;
 }
 
+int64_t TPDFDictionary::GetInt64For(std::string_view Key, int64_t Default) const {
+  const TPDFNumeric* Value = As<TPDFNumeric>(FindValueByKeyName(Key, true));
+  return Value != nullptr ? Value->AsInt64() : Default;
+}
+
 double TPDFDictionary::GetNumberFor(std::string_view Key, double Default) const {
   const TPDFNumeric* Value = As<TPDFNumeric>(FindValueByKeyName(Key, true));
   return Value != nullptr ? Value->AsDouble() : Default;

@@ -49,6 +49,8 @@ public:
   // Typed readers: one reference followed; Default (or nullptr) for a missing
   // key or a value of another kind.
   int32_t GetIntegerFor(std::string_view Key, int32_t Default) const;
+  // For offsets and sizes: AsInt64 of the value.
+  int64_t GetInt64For(std::string_view Key, int64_t Default) const;
   double GetNumberFor(std::string_view Key, double Default) const;
   bool GetBooleanFor(std::string_view Key, bool Default) const;
   std::string GetNameFor(std::string_view Key, const std::string& Default) const;

@@ -15,11 +15,15 @@ constexpr double kInt64High = 9223372036854775808.0;
 
 TPDFNumeric::TPDFNumeric(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
 
-int32_t TPDFNumeric::AsInteger() const {
+int64_t TPDFNumeric::AsInt64() const {
   if (!std::isfinite(FValue)) return 0;
   const double Rounded = std::nearbyint(FValue);  // default mode: ties to even
   if (Rounded < kInt64Low || Rounded >= kInt64High) return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(Rounded))));
+  return static_cast<int64_t>(Rounded);
+}
+
+int32_t TPDFNumeric::AsInteger() const {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(AsInt64())));
 }
 
 void TPDFNumeric::SetTo(double Value) {

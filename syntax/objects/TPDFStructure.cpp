@@ -1,5 +1,7 @@
 #include "syntax/objects/TPDFStructure.h"
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include "syntax/filters/ASCIIHex.h"
@@ -216,13 +218,20 @@ TPDFStream* TPDFStructure::NewStreamWithDict(const std::string& Value, TPDFDicti
   return Make<TPDFStream>(Value, StreamDict);
 }
 
-TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos) {
+TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int64_t& ObjectLength, int64_t StartPos) {
   TPDFParser Parser(*this, Source);
   return Parser.DecodeWithLength(ObjectLength, StartPos);
 }
 
+TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos) {
+  int64_t Length = 0;
+  TPDFObject* Result = DecodeWithLength(Source, Length, int64_t{StartPos});
+  ObjectLength = Length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(Length);
+  return Result;
+}
+
 TPDFObject* TPDFStructure::Decode(std::string_view Source) {
-  int32_t ObjectLength = 0;
+  int64_t ObjectLength = 0;
   return DecodeWithLength(Source, ObjectLength, 1);
 }
 

@@ -71,6 +71,8 @@ public:
   // Parser: one object (with everything nested in it) from byte StartPos
   // (1-based); never nullptr, never raises: what cannot be read is a null
   // object with ObjectLength 0.
+  TPDFObject* DecodeWithLength(std::string_view Source, int64_t& ObjectLength, int64_t StartPos);
+  // The same for texts under 2 GiB; a longer object's length is capped.
   TPDFObject* DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos);
   TPDFObject* Decode(std::string_view Source);
   // Escapes of one literal string given with its parentheses.

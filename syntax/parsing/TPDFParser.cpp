@@ -45,13 +45,9 @@ int32_t HexValue(char C) {
   return -1;
 }
 
-// Object numbers are read as numbers and truncated towards zero; a value that
-// does not fit 64 bits is a parse error, a larger one keeps its low 32 bits.
-int32_t TruncToInt32(double Value) {
-  if (!std::isfinite(Value) || Value <= -9223372036854775808.0 || Value >= 9223372036854775808.0)
-    throw EEngineError("Object number out of range");
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(Value))));
-}
+// Object and generation numbers are read as numbers and truncated towards
+// zero; only a value that fits 32 bits makes a reference.
+bool FitsInt32(double Value) { return Value > -2147483649.0 && Value < 2147483648.0; }
 
 std::string DecodeHexDigits(std::string_view Text) {
   std::string Digits;
@@ -125,9 +121,9 @@ std::string DecodeEscapes(std::string_view Text, bool Strict) {
 
 TPDFParser::TPDFParser(TPDFStructure& Structure, std::string_view Source) : FStructure(Structure), FSource(Source) {}
 
-TPDFObject* TPDFParser::DecodeWithLength(int32_t& ObjectLength, int32_t StartPos) {
+TPDFObject* TPDFParser::DecodeWithLength(int64_t& ObjectLength, int64_t StartPos) {
   ObjectLength = 0;
-  if (FSource.empty() || StartPos < 1) return FStructure.NewNull();
+  if (FSource.empty() || StartPos < 1 || static_cast<uint64_t>(StartPos) > FSource.size()) return FStructure.NewNull();
   const size_t Start = static_cast<size_t>(StartPos) - 1;
   TPDFObject* Result = nullptr;
   try {
@@ -135,10 +131,7 @@ TPDFObject* TPDFParser::DecodeWithLength(int32_t& ObjectLength, int32_t StartPos
     SkipWhiteSpace();
     Result = ParseObject(0);
     if (Result != nullptr) {
-      const size_t Length = FPos > Start ? FPos - Start : 0;
-      ObjectLength = Length > static_cast<size_t>(std::numeric_limits<int32_t>::max())
-                         ? std::numeric_limits<int32_t>::max()
-                         : static_cast<int32_t>(Length);
+      ObjectLength = FPos > Start ? static_cast<int64_t>(FPos - Start) : 0;
     }
   } catch (const std::exception&) {
     // A parse that fails anywhere gives a null object; what it made stays in
@@ -298,11 +291,11 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
       const std::string_view Second = FSource.substr(SecondStart, FPos - SecondStart);
       SkipWhiteSpace();
       if (FPos < N && FSource[FPos] == 'R') {
-        const double GenValue = SecondDot ? ParseDecimal(Second) : StrToIntDefA(Second, 0);
-        const int32_t ObjNum = TruncToInt32(Value);
-        const int32_t GenNum = TruncToInt32(GenValue);
-        ++FPos;
-        return FStructure.NewIndirectRef(ObjNum, GenNum);
+        const double GenValue = ParseDecimal(Second);
+        if (FitsInt32(Value) && FitsInt32(GenValue)) {
+          ++FPos;
+          return FStructure.NewIndirectRef(static_cast<int32_t>(Value), static_cast<int32_t>(GenValue));
+        }
       }
     }
     FPos = End;

@@ -15,7 +15,7 @@ public:
   TPDFParser(TPDFStructure& Structure, std::string_view Source);
 
   // StartPos and the length are counted as in TPDFStructure::DecodeWithLength.
-  TPDFObject* DecodeWithLength(int32_t& ObjectLength, int32_t StartPos);
+  TPDFObject* DecodeWithLength(int64_t& ObjectLength, int64_t StartPos);
 
   // Escapes of a literal string given with its parentheses (the first and
   // last bytes are dropped unchecked); line ends stay as they are.

@@ -132,7 +132,7 @@ std::basic_string<TChar> NthFieldOf(std::basic_string_view<TChar> S, TChar Separ
 
 // --- Number parsing and formatting
 
-int32_t ParseDecimalPos(std::string_view S, double& Value) {
+int64_t ParseDecimalPos(std::string_view S, double& Value) {
   size_t i = 0;
   Value = 0;
   while (i < S.size() && S[i] == ' ') ++i;
@@ -160,7 +160,7 @@ int32_t ParseDecimalPos(std::string_view S, double& Value) {
     value += fraction / scale;
   }
   Value = negative ? -value : value;
-  return static_cast<int32_t>(std::min<size_t>(i + 1, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  return static_cast<int64_t>(i + 1);
 }
 
 double ParseDecimal(std::string_view S) {
@@ -466,10 +466,10 @@ bool TFToBool(std::string_view S) { return S == "T"; }
 
 // --- Byte strings
 
-int32_t PosA(std::string_view Sub, std::string_view S) {
+int64_t PosA(std::string_view Sub, std::string_view S) {
   if (Sub.empty()) return 0;
   const size_t p = S.find(Sub);
-  return p == std::string_view::npos ? 0 : static_cast<int32_t>(p + 1);
+  return p == std::string_view::npos ? 0 : static_cast<int64_t>(p + 1);
 }
 
 std::string CopyA(std::string_view S, int64_t Index, int64_t Count) {

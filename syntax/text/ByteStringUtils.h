@@ -24,7 +24,7 @@ enum TReplaceFlag : uint32_t {
 // Tolerant decimal parse: blanks, "-" signs, digits, one ".", fraction.
 double ParseDecimal(std::string_view S);
 // The same; answers the 1-based position of the first byte not consumed.
-int32_t ParseDecimalPos(std::string_view S, double& Value);
+int64_t ParseDecimalPos(std::string_view S, double& Value);
 // Mantissa "E" exponent (upper-case E only); 0 without an "E".
 double ParseExponentNumber(std::string_view S);
 bool IsNumericString(std::string_view S);
@@ -72,7 +72,7 @@ bool TFToBool(std::string_view S);
 // --- Byte strings
 
 // 0 when absent or when Sub is empty.
-int32_t PosA(std::string_view Sub, std::string_view S);
+int64_t PosA(std::string_view Sub, std::string_view S);
 std::string CopyA(std::string_view S, int64_t Index, int64_t Count);
 // Without leading and trailing bytes 0 .. 32.
 std::string TrimA(std::string_view S);

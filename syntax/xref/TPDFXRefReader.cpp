@@ -47,6 +47,16 @@ bool NumberEntry(const TPDFDictionary* Dict, std::string_view Key, int32_t& Valu
   return true;
 }
 
+// An offset or size entry, read in 64 bits; -1, which no reader follows,
+// when the value is negative or does not fit.
+bool NumberEntry(const TPDFDictionary* Dict, std::string_view Key, int64_t& Value) {
+  const auto* Num = As<TPDFNumeric>(Dict->FindValueByKeyName(Key, false));
+  if (Num == nullptr) return false;
+  const double D = Num->AsDouble();
+  Value = D >= 0 && D < 9223372036854775808.0 ? Num->AsInt64() : -1;
+  return true;
+}
+
 int32_t NumberItem(const TPDFArray* Arr, int32_t Index) {
   const auto* Num = As<TPDFNumeric>(Arr->GetItem(Index));
   return Num != nullptr ? Num->AsInteger() : 0;
@@ -70,7 +80,8 @@ int64_t TPDFXRefReader::StreamSize() { return FStream != nullptr ? FStream->GetS
 std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len) {
   std::string Result;
   if (FStream == nullptr || Len <= 0) return Result;
-  Pos += FOffset;
+  // Positions come from the file: a sum past 64 bits reads nothing.
+  if (__builtin_add_overflow(Pos, FOffset, &Pos)) return Result;
   if (Pos < 0) Pos = 0;
   const int64_t Size = StreamSize();
   if (Pos >= Size) return Result;
@@ -143,7 +154,8 @@ int64_t TPDFXRefReader::FindXRefPos() {
     }
     LineStart = I + 1;
   }
-  return Result;
+  // A negative start is no position in the file.
+  return Result < 0 ? 0 : Result;
 }
 
 bool TPDFXRefReader::ReadXRef(int64_t Start) {
@@ -210,6 +222,13 @@ void TPDFXRefReader::BeginSection(std::vector<TFrame>& Stack) {
   if (Done != FDone.end()) {
     // Reached again by another road: nothing fires twice.
     FChildResult = Done->second;
+    Stack.pop_back();
+    return;
+  }
+  if (Start < 0) {
+    // No section can start before the file; refused before any arithmetic.
+    FDone[Start] = false;
+    FChildResult = false;
     Stack.pop_back();
     return;
   }
@@ -358,8 +377,8 @@ void TPDFXRefReader::ContinueTable(std::vector<TFrame>& Stack) {
     }
     std::string TrailerText;
     bool HasXRefStm = false;
-    int32_t XRefStm = 0;
-    int32_t Prev = 0;
+    int64_t XRefStm = 0;
+    int64_t Prev = 0;
     {
       TPDFStructure Arena;
       const auto* Dict = As<TPDFDictionary>(Arena.Decode(Rest));
@@ -448,7 +467,7 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
   }
 
   TPDFStructure Arena;
-  int32_t Consumed = 0;
+  int64_t Consumed = 0;
   auto* Dict = As<TPDFDictionary>(Arena.DecodeWithLength(Text, Consumed, 1));
   if (Dict == nullptr || Dict->DictType() != "XRef") return 0;
   const int32_t OwnNum = OwnObjectNumber(S);
@@ -462,7 +481,7 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
   } else {
     Ranges.emplace_back(0, Size);
   }
-  int32_t PrevNum = 0;
+  int64_t PrevNum = 0;
   NumberEntry(Dict, "Prev", PrevNum);
   int32_t W[3] = {0, 0, 0};
   const auto* WArr = As<TPDFArray>(Dict->FindValueByKeyName("W", false));
@@ -472,7 +491,7 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
 
   // The data keyword: the first "stream" after the dictionary that no ">>"
   // stands before.
-  size_t Cursor = static_cast<size_t>(std::max<int32_t>(Consumed, 0));
+  size_t Cursor = static_cast<size_t>(std::max<int64_t>(Consumed, 0));
   for (;;) {
     const size_t Ends = Text.find(">>", Cursor);
     const size_t Kw = Text.find("stream", Cursor);
@@ -494,7 +513,7 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
       LineEnd = 2;
     else if (I < After.size() && (After[I] == '\r' || After[I] == '\n'))
       LineEnd = 1;
-    int32_t Length = 0;
+    int64_t Length = 0;
     if (LineEnd > 0 && NumberEntry(Dict, "Length", Length)) {
       DataPos = S + static_cast<int64_t>(Kw + 6 + I + LineEnd);
       Raw = ReadAt(DataPos, Length);

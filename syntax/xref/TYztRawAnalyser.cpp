@@ -1,5 +1,13 @@
 #include "syntax/xref/TYztRawAnalyser.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/ByteStringUtils.h"
 
 namespace {
@@ -9,6 +17,8 @@ constexpr int64_t kBlockSize = 2048;
 constexpr int64_t kHeaderReach = 47;
 constexpr int64_t kSearchChunk = 65536;
 constexpr int64_t kTrailerWindow = 2048;
+// How far a stream's dictionary may reach past its header.
+constexpr int64_t kStreamDictWindow = 65536;
 
 bool IsBlankOrNul(char C) {
   return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0';
@@ -99,6 +109,7 @@ void TYztRawAnalyser::LoadFromStream(TStream& Input) {
   const int64_t Size = Input.GetSize();
   ScanHeaders(Input, Size);
   FindTrailer(Input, Size);
+  ScanStreams(Input, Size);
   FDebug += IntToStrA(FObjectCount) + " \"obj\" tokens in the file\r\n";
 }
 
@@ -183,6 +194,127 @@ void TYztRawAnalyser::FindTrailer(TStream& Input, int64_t Size) {
     End = First + 2;
   }
   FTrailer = Text.substr(0, End);
+}
+
+void TYztRawAnalyser::ScanStreams(TStream& Input, int64_t Size) {
+  FCompressed.clear();
+  // Headers that stand before a type name of interest, each once.
+  std::vector<int32_t> Candidates;
+  static const std::string kKeys[] = {"/ObjStm", "/XRef"};
+  constexpr int64_t kOverlap = 6;
+  for (int64_t From = 0; From < Size; From += kSearchChunk) {
+    const std::string Chunk = ReadAt(Input, From, kSearchChunk + kOverlap);
+    for (const std::string& Key : kKeys) {
+      for (size_t Hit = Chunk.find(Key); Hit != std::string::npos && Hit < static_cast<size_t>(kSearchChunk);
+           Hit = Chunk.find(Key, Hit + 1)) {
+        const int64_t At = From + static_cast<int64_t>(Hit);
+        const auto It = std::lower_bound(FLocationList.begin(), FLocationList.end(), At);
+        if (It == FLocationList.begin()) continue;
+        Candidates.push_back(static_cast<int32_t>(It - FLocationList.begin()) - 1);
+      }
+    }
+  }
+  std::sort(Candidates.begin(), Candidates.end());
+  Candidates.erase(std::unique(Candidates.begin(), Candidates.end()), Candidates.end());
+
+  std::string LastXRefDict;
+  for (const int32_t Header : Candidates) ReadStreamObject(Input, Size, Header, LastXRefDict);
+  if (FTrailer.empty() && !LastXRefDict.empty()) {
+    FTrailer = LastXRefDict;
+    FDebug += "Trailer taken from the last cross-reference stream\r\n";
+  }
+  if (!FCompressed.empty()) FDebug += IntToStrA(CompressedCount()) + " objects in object streams\r\n";
+}
+
+void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Header, std::string& LastXRefDict) {
+  const size_t H = static_cast<size_t>(Header);
+  const int64_t Location = FLocationList[H];
+  const std::string Window = ReadAt(Input, Location, kStreamDictWindow);
+  const size_t Obj = Window.find("obj");
+  if (Obj == std::string::npos) return;
+  size_t Open = Obj + 3;
+  while (Open < Window.size() && IsBlankOrNul(Window[Open])) ++Open;
+  if (Window.compare(Open, 2, "<<") != 0) return;
+  const std::string DictText = Window.substr(Open);
+  const size_t DictEnd = BalancedDictEnd(DictText);
+  if (DictEnd == std::string::npos) return;
+
+  TPDFStructure Arena;
+  auto* Dict = As<TPDFDictionary>(Arena.Decode(std::string_view(DictText).substr(0, DictEnd)));
+  if (Dict == nullptr) return;
+  const std::string Type = Dict->DictType();
+  if (Type == "XRef") {
+    LastXRefDict = DictText.substr(0, DictEnd);
+    return;
+  }
+  if (Type != "ObjStm") return;
+
+  // The data: after "stream" and its line end, /Length bytes when that is a
+  // number inside the file, else up to "endstream".
+  size_t Kw = DictEnd;
+  while (Kw < DictText.size() && IsBlankOrNul(DictText[Kw])) ++Kw;
+  if (DictText.compare(Kw, 6, "stream") != 0) return;
+  size_t DataAt = Kw + 6;
+  if (DataAt < DictText.size() && DictText[DataAt] == '\r') ++DataAt;
+  if (DataAt < DictText.size() && DictText[DataAt] == '\n') ++DataAt;
+  const int64_t DataPos = Location + static_cast<int64_t>(Open + DataAt);
+  int64_t Length = -1;
+  if (const auto* Len = As<TPDFNumeric>(Dict->FindValueByKeyName("Length", false))) {
+    const double D = Len->AsDouble();
+    if (D >= 0 && D <= static_cast<double>(Size - DataPos)) Length = Len->AsInt64();
+  }
+  if (Length < 0) {
+    for (int64_t From = DataPos; From < Size && Length < 0; From += kSearchChunk) {
+      const std::string Chunk = ReadAt(Input, From, kSearchChunk + 8);
+      const size_t Hit = Chunk.find("endstream");
+      if (Hit != std::string::npos) Length = From - DataPos + static_cast<int64_t>(Hit);
+    }
+    if (Length < 0) return;
+  }
+  TPDFStream* Stream = Arena.NewStream(ReadAt(Input, DataPos, Length), false);
+  Stream->SetDict(Dict);
+  std::string Data;
+  try {
+    Data = Stream->GetDecodedStream();
+  } catch (const std::exception&) {
+    return;
+  }
+
+  // The stream's head: /N pairs of object number and offset.
+  const int64_t Count = Dict->GetInt64For("N", 0);
+  const int64_t First = Dict->GetInt64For("First", 0);
+  if (Count <= 0 || First <= 0) return;
+  const std::string_view Head = std::string_view(Data).substr(0, static_cast<size_t>(std::min<int64_t>(First, static_cast<int64_t>(Data.size()))));
+  size_t P = 0;
+  auto NextNumber = [&Head, &P](int64_t& Value) {
+    while (P < Head.size() && IsBlankOrNul(Head[P])) ++P;
+    const size_t Start = P;
+    while (P < Head.size() && IsDigit(Head[P])) ++P;
+    if (P == Start || P - Start > 10) return false;
+    Value = StrToInt64DefA(Head.substr(Start, P - Start), -1);
+    return true;
+  };
+  const int32_t StreamNum = FObjNumList[H];
+  for (int64_t I = 0; I < Count; ++I) {
+    int64_t Num = 0;
+    int64_t Offset = 0;
+    if (!NextNumber(Num) || !NextNumber(Offset) || Num > INT32_MAX) break;
+    FCompressed.push_back({static_cast<int32_t>(Num), StreamNum, static_cast<int32_t>(I)});
+    FDebug += "Object " + IntToStrA(Num) + " found in object stream " + IntToStrA(StreamNum) + " at index " +
+              IntToStrA(I) + "\r\n";
+  }
+}
+
+int32_t TYztRawAnalyser::GetCompressedObjNum(int32_t Index) const {
+  return Index >= 0 && Index < CompressedCount() ? FCompressed[static_cast<size_t>(Index)].ObjNum : 0;
+}
+
+int32_t TYztRawAnalyser::GetCompressedStreamNum(int32_t Index) const {
+  return Index >= 0 && Index < CompressedCount() ? FCompressed[static_cast<size_t>(Index)].StreamNum : 0;
+}
+
+int32_t TYztRawAnalyser::GetCompressedIndex(int32_t Index) const {
+  return Index >= 0 && Index < CompressedCount() ? FCompressed[static_cast<size_t>(Index)].Index : 0;
 }
 
 int32_t TYztRawAnalyser::GetObjNum(int32_t Index) const {

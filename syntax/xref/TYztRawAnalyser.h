@@ -8,7 +8,10 @@
 
 // Repair scanner for files whose cross-reference data cannot be used: finds
 // every indirect-object header ("num gen obj") and the last trailer dictionary
-// in the raw bytes, without parsing objects, and keeps a short text report.
+// in the raw bytes, and keeps a short text report. Only object streams and
+// cross-reference streams are parsed: the members of the former are reported,
+// and the dictionary of the last of the latter stands in for the trailer when
+// the file has no "trailer" keyword.
 class TYztRawAnalyser {
 public:
   TYztRawAnalyser() = default;
@@ -23,6 +26,13 @@ public:
   // File offset of the header's first digit.
   int64_t GetLocation(int32_t Index) const;
 
+  // Objects found inside object streams, in file order; 0 out of range.
+  int32_t CompressedCount() const { return static_cast<int32_t>(FCompressed.size()); }
+  int32_t GetCompressedObjNum(int32_t Index) const;
+  int32_t GetCompressedStreamNum(int32_t Index) const;
+  // The member's place in its stream, counted from 0.
+  int32_t GetCompressedIndex(int32_t Index) const;
+
   const std::string& Trailer() const { return FTrailer; }
   const std::string& Debug() const { return FDebug; }
   int32_t ObjectCount() const { return FObjectCount; }
@@ -30,11 +40,21 @@ public:
 private:
   void ScanHeaders(TStream& Input, int64_t Size);
   void FindTrailer(TStream& Input, int64_t Size);
+  // Parses the streams whose headers stand before a "/ObjStm" or "/XRef".
+  void ScanStreams(TStream& Input, int64_t Size);
+  void ReadStreamObject(TStream& Input, int64_t Size, int32_t Header, std::string& LastXRefDict);
+
+  struct TCompressed {
+    int32_t ObjNum;
+    int32_t StreamNum;
+    int32_t Index;
+  };
 
   std::string FDebug;
   int32_t FObjectCount = 0;
   std::vector<int32_t> FObjNumList;
   std::vector<int32_t> FGenNumList;
   std::vector<int64_t> FLocationList;
+  std::vector<TCompressed> FCompressed;
   std::string FTrailer;
 };

@@ -29,6 +29,25 @@ TEST(Numeric, AsIntegerRoundsHalfToEven) {
   }
 }
 
+TEST(Numeric, AsInt64KeepsOffsetsPastTwoGiB) {
+  struct Case {
+    double Value;
+    int64_t Expected;
+  };
+  const double Inf = std::numeric_limits<double>::infinity();
+  for (const Case& C : {Case{2500000000.0, 2500000000}, Case{-2500000000.0, -2500000000}, Case{2.5, 2},
+                        Case{4294967297.5, 4294967298}, Case{9.3e18, 0}, Case{-9.3e18, 0}, Case{Inf, 0},
+                        Case{std::nan(""), 0}}) {
+    TPDFStructure Arena;
+    EXPECT_EQ(Arena.NewNumeric(C.Value)->AsInt64(), C.Expected) << C.Value;
+  }
+  TPDFStructure Arena;
+  const auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /Prev 2500000000 /Size 3 >>"));
+  ASSERT_NE(Dict, nullptr);
+  EXPECT_EQ(Dict->GetInt64For("Prev", -1), 2500000000);
+  EXPECT_EQ(Dict->GetInt64For("Missing", -1), -1);
+}
+
 TEST(Numeric, OutputUsesThePrecisionAndStaysFinite) {
   struct Case {
     double Value;

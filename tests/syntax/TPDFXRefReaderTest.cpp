@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,6 +118,85 @@ TEST(TPDFXRefReaderTest, FindXRefPos) {
   }
   TStringStream Empty(std::string{});
   EXPECT_EQ(TPDFXRefReader(&Empty).FindXRefPos(), 0);
+}
+
+// A file of any size that holds a few pieces of text and zeros elsewhere.
+class TSparseStream : public TStream {
+public:
+  explicit TSparseStream(int64_t Size) : FSize(Size) {}
+  void Put(int64_t At, const std::string& Text) { FPieces[At] = Text; }
+  int64_t Read(void* Buffer, int64_t Count) override {
+    if (Count <= 0 || FPos >= FSize) return 0;
+    Count = std::min(Count, FSize - FPos);
+    char* Out = static_cast<char*>(Buffer);
+    std::fill(Out, Out + Count, '\0');
+    for (const auto& [At, Text] : FPieces) {
+      const int64_t From = std::max(At, FPos);
+      const int64_t To = std::min(At + static_cast<int64_t>(Text.size()), FPos + Count);
+      for (int64_t I = From; I < To; ++I) Out[I - FPos] = Text[static_cast<size_t>(I - At)];
+    }
+    FPos += Count;
+    return Count;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
+    const int64_t Base = Origin == soBeginning ? 0 : Origin == soCurrent ? FPos : FSize;
+    if (Base + Offset < 0) return -1;
+    FPos = Base + Offset;
+    return FPos;
+  }
+  void SetSize(int64_t) override {}
+  int64_t GetSize() override { return FSize; }
+
+private:
+  int64_t FSize;
+  int64_t FPos = 0;
+  std::map<int64_t, std::string> FPieces;
+};
+
+TEST(TPDFXRefReaderTest, OffsetsPastTwoGiBAreFollowed) {
+  constexpr int64_t kSize = 3000000000;
+  TSparseStream Stream(kSize);
+  Stream.Put(0, "%PDF-1.4\n");
+  Stream.Put(2500000000, "xref\n0 2\n" + Entry(0, 65535, 'f') + Entry(2500000100, 0, 'n') + "trailer\n<< /Size 2 >>\n");
+  Stream.Put(2900000000, "xref\n2 1\n" + Entry(2900000100, 0, 'n') + "trailer\n<< /Size 3 /Prev 2500000000 >>\n");
+  const std::string Tail = "startxref\n2900000000\n%%EOF\n";
+  Stream.Put(kSize - static_cast<int64_t>(Tail.size()), Tail);
+  TPDFXRefReader Reader(&Stream);
+  TRecorder Rec;
+  Rec.Bind(Reader);
+  ASSERT_EQ(Reader.FindXRefPos(), 2900000000);
+  EXPECT_TRUE(Reader.ReadXRef(2900000000));
+  EXPECT_EQ(Rec.Events, (std::vector<std::string>{"r 2900000000", "i 2 2900000100 0 n", "t", "r 2500000000",
+                                                  "i 0 0 65535 f", "i 1 2500000100 0 n", "t"}));
+}
+
+TEST(TPDFXRefReaderTest, NegativeAndOverflowingOffsetsAreRefused) {
+  const std::string Min = "-9223372036854775808";
+  TStringStream Tail("%PDF-1.4\nstartxref\n" + Min + "\n%%EOF\n");
+  EXPECT_EQ(TPDFXRefReader(&Tail).FindXRefPos(), 0);
+
+  for (const std::string& Prev : {Min, std::string("-5"), std::string("99999999999999999999")}) {
+    SCOPED_TRACE(Prev);
+    TFile F;
+    const int64_t X = F.Add("xref\n0 1\n" + Entry(0, 65535, 'f') + "trailer\n<< /Size 1 /Prev " + Prev + " >>\n");
+    F.End(X);
+    const auto R = ReadAll(F.Text, X);
+    EXPECT_FALSE(R.Ok);
+    // Only the section itself is started (and fails); no bad start is read.
+    for (const std::string& Event : R.Rec.Events)
+      if (Event[0] == 'r') {
+        EXPECT_EQ(std::llabs(std::stoll(Event.substr(2))), X) << Event;
+      }
+  }
+  TStringStream Stream(std::string("%PDF-1.4\n"));
+  TPDFXRefReader Reader(&Stream);
+  TRecorder Rec;
+  Rec.Bind(Reader);
+  EXPECT_FALSE(Reader.ReadXRef(std::numeric_limits<int64_t>::min()));
+  EXPECT_TRUE(Rec.Events.empty());
+  Reader.SetOffset(std::numeric_limits<int64_t>::max());
+  EXPECT_FALSE(Reader.ReadXRef(5));
 }
 
 TEST(TPDFXRefReaderTest, ClassicEntriesOfEveryLength) {

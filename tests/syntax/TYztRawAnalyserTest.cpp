@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/TStringStream.h"
 #include "support/TestFiles.h"
+#include "syntax/filters/Flate.h"
 #include "syntax/xref/TPDFXRefReader.h"
 
 namespace {
@@ -135,9 +137,86 @@ TEST(TYztRawAnalyserTest, TrailerFarFromTheEnd) {
   EXPECT_EQ(Scan(Text).Trailer(), "<< /Size 9 >>");
 }
 
+// Members of object streams as "object stream index" rows.
+std::vector<std::string> Members(const TYztRawAnalyser& Analyser) {
+  std::vector<std::string> Rows;
+  for (int32_t I = 0; I < Analyser.CompressedCount(); ++I)
+    Rows.push_back(std::to_string(Analyser.GetCompressedObjNum(I)) + " " +
+                   std::to_string(Analyser.GetCompressedStreamNum(I)) + " " +
+                   std::to_string(Analyser.GetCompressedIndex(I)));
+  return Rows;
+}
+
+TEST(TYztRawAnalyserTest, FileWithCrossReferenceStreamsOnly) {
+  // A damaged file of the newer kind: no "trailer" keyword, objects packed
+  // in object streams (one compressed, one with an indirect /Length), and
+  // two cross-reference streams, the later one from an update.
+  const std::string Head = "3 0 4 10 ";
+  const std::string Packed = FlateCompress(Head + "<< /A 1 >> << /B 2 >>");
+  const std::string Plain = "6 0 << /C 3 >>";
+  std::string Text = "%PDF-1.5\n1 0 obj\n<< /Type /Catalog /Pages 9 0 R >>\nendobj\n";
+  Text += "2 0 obj\n<< /Type /ObjStm /N 2 /First 9 /Filter /FlateDecode /Length " + std::to_string(Packed.size()) +
+          " >>\nstream\n" + Packed + "\nendstream\nendobj\n";
+  Text += "5 0 obj\n<< /Type /ObjStm /N 3 /First 4 /Length 7 0 R >>\nstream\n" + Plain + "\nendstream\nendobj\n";
+  Text += "8 0 obj\n<< /Type /XRef /Size 9 /Root 1 0 R /W [1 2 1] /Length 0 >>\nstream\n\nendstream\nendobj\n";
+  Text += "10 0 obj\n<< /Type /XRef /Size 11 /Root 1 0 R /Prev 99 /W [1 2 1] /Length 0 >>\nstream\n\nendstream\n";
+  Text += "endobj\nstartxref\n12345\n%%EOF\n";
+  const TYztRawAnalyser Analyser = Scan(Text);
+  EXPECT_EQ(Analyser.Trailer(), "<< /Type /XRef /Size 11 /Root 1 0 R /Prev 99 /W [1 2 1] /Length 0 >>");
+  // The second stream's head holds one pair only, though /N says 3.
+  EXPECT_EQ(Members(Analyser), (std::vector<std::string>{"3 2 0", "4 2 1", "6 5 0"}));
+  EXPECT_NE(Analyser.Debug().find("Object 4 found in object stream 2 at index 1"), std::string::npos);
+
+  // A "trailer" keyword, where there is one, still wins.
+  EXPECT_EQ(Scan(Text + "trailer\n<< /Size 3 >>\n").Trailer(), "<< /Size 3 >>");
+}
+
+TEST(TYztRawAnalyserTest, BrokenObjectStreamsReportNothing) {
+  const std::vector<std::string> Cases = {
+      "\n2 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Filter /FlateDecode /Length 5 >>\nstream\nabcde\nendstream",
+      "\n2 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Length 4 >>\nstream\nx y <<>>\nendstream",
+      "\n2 0 obj\n<< /Type /ObjStm /N 1 /First 0 /Length 4 >>\nstream\n1 0 \nendstream",
+      "\n2 0 obj\n<< /Type /ObjStm /N 1 /First 4 >>\nstream\n1 0 ",
+      "\n2 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Length 99999999999 >>\nstream\n1 0 ",
+      "\n2 0 obj\n<< /Type /ObjStm /N 1 /First 14 /Length 14 >>\nstream\n99999999999 0 \nendstream",
+  };
+  for (const std::string& Text : Cases) {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(Scan(Text).CompressedCount(), 0);
+  }
+}
+
 }  // namespace
 
 namespace {
+
+// Files of the newer kind can be rebuilt once damaged: in every sound corpus
+// file without a "trailer" keyword the scan finds a trailer with /Root, and
+// every object the file's own tables put in an object stream.
+TEST(TYztRawAnalyserTest, CorpusFilesWithoutTrailerKeyword) {
+  int32_t Checked = 0;
+  for (const TCorpusEntry& Entry : CorpusIndex()) {
+    const std::string Data = ReadCorpusFile(Entry.Name);
+    if (Data.find("trailer") != std::string::npos || Entry.HasTag("encrypted") || Entry.HasTag("damaged") ||
+        Entry.HasTag("malformed"))
+      continue;
+    SCOPED_TRACE(Entry.Name);
+    TStringStream XRefStream(Data);
+    TPDFXRefReader Reader(&XRefStream);
+    std::map<int32_t, std::string> Compressed;
+    Reader.OnXRefItem = [&Compressed](int32_t O, int64_t N, int32_t G, char T) {
+      if (T == 'c') Compressed.emplace(O, std::to_string(O) + " " + std::to_string(N) + " " + std::to_string(G));
+    };
+    if (!Reader.ReadXRef(Reader.FindXRefPos())) continue;
+    const TYztRawAnalyser Analyser = Scan(Data);
+    EXPECT_NE(Analyser.Trailer().find("/Root"), std::string::npos);
+    const std::vector<std::string> Found = Members(Analyser);
+    for (const auto& [Num, Row] : Compressed)
+      EXPECT_NE(std::find(Found.begin(), Found.end(), Row), Found.end()) << Row;
+    ++Checked;
+  }
+  EXPECT_GT(Checked, 20);
+}
 
 // Real files: the scan never fails, and in files whose tables are sound every
 // header it finds lies where the cross-reference table puts that object.
