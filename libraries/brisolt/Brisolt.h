@@ -1,8 +1,10 @@
 /* Brisolt: layout questions about one PDF file per call.
    Every function takes the file's path as a zero-terminated UTF-16 string.
-   A text answer belongs to the library and stays valid until the next call
-   into it; copy it before that. 9001: no such file; 9002: the path holds no
-   ".PDF" (as text for the text functions). */
+   Calls from different threads run side by side, each thread with its own
+   state. A text answer belongs to the library and stays valid until the
+   same thread's next call into it; copy it before that.
+   9001: no such file; 9002: the path holds no ".PDF" (as text for the text
+   functions). */
 #ifndef BRISOLT_H
 #define BRISOLT_H
 

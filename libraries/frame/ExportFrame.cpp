@@ -45,7 +45,11 @@ int32_t CheckExportPath(const std::u16string& FileName) {
 std::string LoadFileAsText(const std::u16string& FileName) {
   // Read, deny writers.
   const auto stream = CreateWideFileStream(FileName, 0x20);
-  const int64_t size = stream->GetSize();
+  return LoadStreamAsText(*stream);
+}
+
+std::string LoadStreamAsText(TStream& Stream) {
+  const int64_t size = Stream.GetSize();
   if (size <= 0) {
     return std::string();
   }
@@ -56,13 +60,13 @@ std::string LoadFileAsText(const std::u16string& FileName) {
   text.resize(static_cast<std::size_t>(size));
   int64_t done = 0;
   while (done < size) {
-    const int64_t n = stream->Read(text.data() + done, size - done);
+    const int64_t n = Stream.Read(text.data() + done, size - done);
     if (n <= 0) {
-      break;
+      // Half a file would give answers about bytes that are not all there.
+      throw EEngineError("File read failed part-way");
     }
     done += n;
   }
-  text.resize(static_cast<std::size_t>(done));
   for (char& c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) {
       c = '?';

@@ -2,6 +2,7 @@
 
 #include "libraries/frame/TLibraryState.h"
 #include "platform/FileAttributesInterface.h"
+#include "platform/TStream.h"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,10 @@ int32_t CheckExportPath(const std::u16string& FileName);
 
 // The whole file read for reading with other writers locked out, one character
 // per byte; bytes 0x80 to 0xFF become "?" as the US-ASCII decoder makes them.
-// Raises when the file cannot be opened or read.
+// Raises when the file cannot be opened or read whole.
 std::string LoadFileAsText(const std::u16string& FileName);
+// The same for a stream read from its current position.
+std::string LoadStreamAsText(TStream& Stream);
 
 // Stores a text answer in the library's ResultText and hands it out.
 const char16_t* AnswerText(TLibraryState& State, const std::string& Answer);

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-// The state one library keeps for its running call. There is one per library
-// and no lock, so a caller makes one call at a time into a library.
+// The state one library keeps for its running call. Each library keeps one
+// per calling thread (thread_local), so calls from different threads never
+// share it and a text answer lives until that thread's next call.
 class TLibraryState {
 public:
   // KeepTexts false: the raw-text frame empties RawText and UpperText before

@@ -6,7 +6,7 @@
 #include "platform/FileAttributes.h"
 
 static TLibraryState& State() {
-  static TLibraryState state(true);
+  thread_local TLibraryState state(true);
   return state;
 }
 

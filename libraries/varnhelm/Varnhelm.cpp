@@ -7,7 +7,7 @@
 
 // This library empties its raw texts at the end of every call.
 static TLibraryState& State() {
-  static TLibraryState state(false);
+  thread_local TLibraryState state(false);
   return state;
 }
 

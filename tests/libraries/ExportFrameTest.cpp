@@ -3,10 +3,12 @@
 #include "libraries/frame/TLibraryState.h"
 #include "platform/EEngineError.h"
 #include "platform/FileAttributes.h"
+#include "platform/TMemoryStream.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -147,6 +149,34 @@ TEST(ExportFrame, LoadFileAsTextReadsEveryByte) {
     EXPECT_EQ(LoadFileAsText(ToU16(file)), c.Text);
   }
   EXPECT_ANY_THROW(LoadFileAsText(ToU16(folder.PathOf("missing.pdf"))));
+}
+
+// A stream whose reads stop after Good bytes, as a failing disk makes them.
+class TFailingStream final : public TMemoryStream {
+public:
+  explicit TFailingStream(int64_t Good) : FGood(Good) {}
+  int64_t Read(void* Buffer, int64_t Count) override {
+    const int64_t Allowed = std::min(Count, FGood - GetPosition());
+    return Allowed <= 0 ? 0 : TMemoryStream::Read(Buffer, Allowed);
+  }
+
+private:
+  int64_t FGood;
+};
+
+TEST(ExportFrame, ReadThatFailsPartWayGivesNoText) {
+  const std::string Bytes = "%PDF-1.4 /JavaScript " + std::string(5000, 'x');
+  for (const int64_t Good : {int64_t{0}, int64_t{10}, static_cast<int64_t>(Bytes.size())}) {
+    SCOPED_TRACE(Good);
+    TFailingStream Stream(Good);
+    Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    Stream.SetPosition(0);
+    if (Good == static_cast<int64_t>(Bytes.size())) {
+      EXPECT_EQ(LoadStreamAsText(Stream), Bytes);
+    } else {
+      EXPECT_THROW(LoadStreamAsText(Stream), EEngineError);
+    }
+  }
 }
 
 TEST(ExportFrame, SystemAttributesReportTheModeAndChangeNothing) {
