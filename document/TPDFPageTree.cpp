@@ -1,0 +1,745 @@
+#include "document/TPDFPageTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_set>
+
+#include "document/TPDFPainter.h"
+#include "interactive/TPDFAnnots.h"
+#include "syntax/filters/Flate.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFStructure.h"
+#include "syntax/trees/TPDFRectangle.h"
+
+namespace {
+
+constexpr double kDefaultWidth = 612.0;
+constexpr double kDefaultHeight = 792.0;
+
+// A /Kids entry's node kind: a dictionary without /Type that has /Kids is an
+// inner node.
+std::string NodeType(const TPDFDictionary* Node) {
+  std::string Type = Node->DictType();
+  if (Type.empty() && Node->FindValueByKeyName("Kids", false) != nullptr) Type = "Pages";
+  return Type;
+}
+
+// An inner node's /Count, 0 when it is not a number.
+int64_t NodeCount(const TPDFDictionary* Node) {
+  const auto* Count = As<TPDFNumeric>(Node->FindValueByKeyName("Count", true));
+  return Count != nullptr ? Count->AsInteger() : 0;
+}
+
+// Entry Index as a number, 0 when missing or not a number (references are not followed).
+double NumberItem(const TPDFArray* Array, int32_t Index) {
+  const auto* Number = As<TPDFNumeric>(Array->GetItem(Index));
+  return Number != nullptr ? Number->AsDouble() : 0.0;
+}
+
+bool HasLayerMark(const TPDFStream* Stream) {
+  const auto* Mark = As<TPDFName>(Stream->Dictionary()->FindValueByKeyName(TPDFPageTree::kLayerMarkKey, false));
+  return Mark != nullptr && Mark->Name() == TPDFPageTree::kLayerMarkName;
+}
+
+}  // namespace
+
+TPDFPageTree::TPDFPageTree(TPDFDictionary* APages, TPDFFontList* AIncludedFonts)
+    : FPainter(std::make_unique<TPDFPainter>()), FIncludedFonts(AIncludedFonts), FAnnots(std::make_unique<TPDFAnnots>()) {
+  FPainter->OnChange = [this](TPDFPainter*) { PainterChange(); };
+  FAnnots->OnFindPage = [this](TPDFIndRef* PageRef) { return FindPage(PageRef); };
+  if (APages != nullptr) {
+    FStructure = APages->Owner();
+    FPagesDict = APages;
+    SetPage(1);
+  }
+  FPainter->PDFPrecNum = FStructure != nullptr ? FStructure->PDFPrecNum : 4;
+}
+
+TPDFPageTree::~TPDFPageTree() {
+  FPainter.reset();
+  FAnnots.reset();
+}
+
+TPDFObject* TPDFPageTree::Resolve(TPDFObject* Obj) const {
+  if (const auto* Ref = As<TPDFIndRef>(Obj)) return Ref->Obj();
+  return Obj;
+}
+
+// ---- Pages and selection ------------------------------------------------------
+
+int32_t TPDFPageTree::GetPageCount() {
+  if (FPagesDict == nullptr) return 0;
+  const int32_t Count = std::max(FPagesDict->IntValue("Count", 0), 0);
+  FKnownPages.erase(FKnownPages.upper_bound(Count), FKnownPages.end());
+  return Count;
+}
+
+TPDFDictionary* TPDFPageTree::GetPage(int32_t PageNum) {
+  const int32_t Count = GetPageCount();
+  if (PageNum < 1 || PageNum > Count) return nullptr;
+  FParentNode = FPagesDict;
+  TPDFDictionary* Result = nullptr;
+  if (auto* Kids = As<TPDFArray>(FPagesDict->FindValueByKeyName("Kids", true))) {
+    auto* Ref = As<TPDFIndRef>(Kids->GetItem(PageNum - 1));
+    if (Kids->Count() == Count && Ref != nullptr) {
+      // A flat tree: the page sits at its index.
+      FPagePointerArray = Kids;
+      FPagePointer = Ref;
+      PageObjNum = Ref->ObjNum;
+      PageGenNum = Ref->GenNum;
+      TPDFObject* Target = Ref->Obj();
+      if (auto* Dict = As<TPDFDictionary>(Target)) {
+        if (Dict->DictType() != "Page" && Dict->FindValueByKeyName("Contents", false) == nullptr)
+          Result = FindPageInKids(Kids, PageNum);
+        else
+          Result = Dict;
+      } else if (auto* Array = As<TPDFArray>(Target)) {
+        Result = FindPageInKids(Array, PageNum);
+      }
+    } else {
+      Result = FindPageInKids(Kids, PageNum);
+    }
+  }
+  if (Result != nullptr)
+    FKnownPages[PageNum] = Result;
+  else
+    FKnownPages.erase(PageNum);
+  return Result;
+}
+
+// Descends one path: /Count picks the subtree that holds the page, and the
+// walk never goes back up, so each node on the way is entered once.
+TPDFDictionary* TPDFPageTree::FindPageInKids(TPDFArray* Kids, int32_t PageNum) {
+  std::unordered_set<const TPDFDictionary*> Path{FPagesDict};
+  TPDFDictionary* Answer = nullptr;
+  int64_t Counter = 0;
+  for (TPDFArray* Current = Kids; Current != nullptr;) {
+    TPDFArray* Next = nullptr;
+    for (int32_t I = 0; I < Current->Count() && Next == nullptr; ++I) {
+      auto* Ref = As<TPDFIndRef>(Current->GetItem(I));
+      if (Ref == nullptr) continue;
+      FPagePointerArray = Current;
+      FPagePointer = Ref;
+      PageObjNum = Ref->ObjNum;
+      PageGenNum = Ref->GenNum;
+      auto* Node = As<TPDFDictionary>(Ref->Obj());
+      if (Node == nullptr) {
+        TPDFDictionary* Placeholder = MakePlaceholderPage();
+        if (Placeholder == nullptr) continue;
+        auto* NewRef = FStructure->NewIndirectRef(PageObjNum, PageGenNum);
+        Current->Replace(I, NewRef);
+        FPagePointer = NewRef;
+        Answer = Placeholder;
+        continue;
+      }
+      const std::string Type = NodeType(Node);
+      if (Type == "Pages") {
+        const int64_t N = NodeCount(Node);
+        if (PageNum > Counter + N) {
+          Counter += N;
+          continue;
+        }
+        auto* NodeKids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true));
+        if (NodeKids == nullptr || !Path.insert(Node).second) continue;
+        FParentNode = Node;
+        Next = NodeKids;
+      } else if (Type == "Page") {
+        if (Counter + 1 == PageNum) return Node;
+        ++Counter;
+      }
+    }
+    Current = Next;
+  }
+  return Answer;
+}
+
+// Stands in for a kid that does not resolve to a dictionary; registered, so
+// later lookups find it as an ordinary page.
+TPDFDictionary* TPDFPageTree::MakePlaceholderPage() {
+  if (FStructure == nullptr || !FStructure->OnNewIndObj) return nullptr;
+  TPDFDictionary* Page = FStructure->NewDictionary();
+  Page->Add("Type", FStructure->NewCommonName("Page"));
+  const int32_t ParentNum = FParentNode != nullptr ? FParentNode->IndObjNum() : 0;
+  const int32_t ParentGen = FParentNode != nullptr ? FParentNode->IndGenNum() : 0;
+  Page->Add("Parent", FStructure->NewIndirectRef(ParentNum, ParentGen));
+  Page->Add("Resources", FStructure->NewDictionary());
+  Page->Add("MediaBox", FStructure->NewDoubleArray({0, 0, kDefaultWidth, kDefaultHeight}));
+  Page->Add("CropBox", FStructure->NewDoubleArray({0, 0, kDefaultWidth, kDefaultHeight}));
+  Page->Add("Rotate", FStructure->NewNumeric(0));
+  int32_t ObjNum = 0;
+  int32_t GenNum = 0;
+  FStructure->OnNewIndObj(this, ObjNum, GenNum, Page);
+  PageObjNum = ObjNum;
+  PageGenNum = GenNum;
+  // Page numbers behind this kid have moved.
+  FPageNumbers.clear();
+  FPageNumbersBuilt = false;
+  return Page;
+}
+
+TPDFStream* TPDFPageTree::NewLayerStream(bool Marked) {
+  TPDFStream* Stream = FStructure->NewStream(std::string(), false);
+  if (Marked) Stream->Dictionary()->Add(kLayerMarkKey, FStructure->NewName(kLayerMarkName));
+  return Stream;
+}
+
+TPDFIndRef* TPDFPageTree::RegisterStream(TPDFStream* Stream) {
+  int32_t ObjNum = 0;
+  int32_t GenNum = 0;
+  if (FStructure->OnNewIndObj) FStructure->OnNewIndObj(this, ObjNum, GenNum, Stream);
+  return FStructure->NewIndirectRef(ObjNum, GenNum);
+}
+
+void TPDFPageTree::SetPage(int32_t Value) {
+  GotPageWidth = false;
+  GotPageHeight = false;
+  FPageWidth = 0.0;
+  FPageHeight = 0.0;
+  const int32_t N = Value >= 1 && Value <= GetPageCount() ? Value : FPage;
+  FCanDraw = false;
+  const auto Known = FKnownPages.find(N);
+  FPageDict = Known != FKnownPages.end() && Known->second != nullptr ? Known->second : GetPage(N);
+  if (FPageDict != nullptr) {
+    FPage = N;
+    FPageContent.clear();
+    if (auto* Annots = As<TPDFArray>(FPageDict->FindValueByKeyName("Annots", true)))
+      FAnnots->Attach(Annots);
+    else
+      FAnnots->Clear();
+
+    TPDFArray* Contents = nullptr;
+    TPDFObject* Stored = FPageDict->FindValueByKeyName("Contents", false);
+    if (Stored == nullptr) {
+      Contents = FStructure->NewArray();
+      FPageDict->Add("Contents", Contents);
+      Contents->Add(RegisterStream(NewLayerStream(true)));
+    } else if (auto* Ref = As<TPDFIndRef>(Stored)) {
+      Contents = As<TPDFArray>(Ref->Obj());
+      if (Contents == nullptr) {
+        Contents = FStructure->NewArray();
+        Contents->Add(Ref);
+        FPageDict->DeleteEntryByKeyName("Contents");
+        FPageDict->Add("Contents", Contents);
+      }
+    } else {
+      Contents = As<TPDFArray>(Stored);
+    }
+
+    if (Contents != nullptr) {
+      const auto* Last = As<TPDFStream>(Resolve(Contents->GetItem(Contents->Count() - 1)));
+      bool Append = Last == nullptr || (!FUseUnsafeLayers && !HasLayerMark(Last));
+      if (!Append)
+        Append = static_cast<int64_t>(Last->Stream().size()) > kMaxReusedLayerSize && !LayersCombined;
+      if (Append) Contents->Add(RegisterStream(NewLayerStream(true)));
+
+      FPageContent.reserve(static_cast<size_t>(Contents->Count()));
+      for (int32_t I = 0; I < Contents->Count(); ++I) {
+        auto* Layer = As<TPDFStream>(Resolve(Contents->GetItem(I)));
+        if (Layer == nullptr) {
+          Layer = NewLayerStream(false);
+          Contents->Replace(I, RegisterStream(Layer));
+        }
+        FPageContent.push_back(Layer);
+      }
+      FPainter->PDFPrecNum = FStructure->PDFPrecNum;
+      LoadPainter(FPageContent.back()->GetDecodedStream());
+      FLayer = GetLayerCount();
+    }
+  }
+  if (OnPageAccess) OnPageAccess(FPageDict);
+}
+
+void TPDFPageTree::LoadPainter(const std::string& Text) {
+  FCanDraw = true;
+  FPainter->OnChange = nullptr;
+  FPainter->Clear();
+  FPainter->OnChange = [this](TPDFPainter*) { PainterChange(); };
+  FPainter->SetSource(Text);
+}
+
+void TPDFPageTree::PainterChange() {
+  if (FLayer >= 1 && FLayer <= GetLayerCount())
+    FPageContent[static_cast<size_t>(FLayer - 1)]->SetTo(FPainter->Source(), false);
+}
+
+int32_t TPDFPageTree::FindPage(TPDFIndRef* PageRef) {
+  if (PageRef == nullptr) return 0;
+  const TPDFArray* Kids = KidsArray();
+  if (Kids == nullptr) return 0;
+  if (Kids->Count() == GetPageCount()) {
+    for (int32_t I = 0; I < Kids->Count(); ++I) {
+      const auto* Ref = As<TPDFIndRef>(Kids->GetItem(I));
+      if (Ref != nullptr && Ref->ObjNum == PageRef->ObjNum && Ref->GenNum == PageRef->GenNum) return I + 1;
+    }
+  }
+  return OnFindPage ? OnFindPage(PageRef) : 0;
+}
+
+TPDFIndRef* TPDFPageTree::PageRef() {
+  if (FPageDict == nullptr || !FPageDict->IsIndirect()) return nullptr;
+  return FStructure->NewIndirectRef(FPageDict->IndObjNum(), FPageDict->IndGenNum());
+}
+
+TPDFIndRef* TPDFPageTree::GetPageRef(int32_t PageNumber) {
+  const int32_t Remembered = FPage;
+  TPDFIndRef* Taken = GetPage(PageNumber) != nullptr ? FPagePointer : nullptr;
+  GetPage(Remembered);
+  return Taken;
+}
+
+TPDFIndRef* TPDFPageTree::CreatePageRef(int32_t PageNum) {
+  TPDFDictionary* Page = nullptr;
+  try {
+    Page = GetPage(PageNum);
+  } catch (...) {
+    return nullptr;
+  }
+  if (Page == nullptr) return nullptr;
+  return FStructure->NewIndirectRef(Page->IndObjNum(), Page->IndGenNum());
+}
+
+TPDFArray* TPDFPageTree::KidsArray() const {
+  return FPagesDict != nullptr ? As<TPDFArray>(FPagesDict->FindValueByKeyName("Kids", true)) : nullptr;
+}
+
+void TPDFPageTree::ForgetPages() {
+  FKnownPages.clear();
+  FPageNumbers.clear();
+  FPageNumbersBuilt = false;
+}
+
+void TPDFPageTree::Decrypt() {
+  if (OnDecrypt) OnDecrypt(PageObjNum, PageGenNum);
+}
+
+// ---- Page numbers of references ------------------------------------------------
+
+namespace {
+
+// Numbers the pages below Kids as the lookup does, up to Hi: one walk with an
+// explicit stack, each inner node entered once; a node met again is stepped
+// over by its /Count (its pages already have smaller numbers), a node on the
+// current path or without /Kids is passed over without counting.
+std::map<int64_t, TPDFIndRef*> NumberPages(TPDFArray* Kids, const TPDFDictionary* Root, int64_t Hi) {
+  struct TFrame {
+    TPDFArray* Kids;
+    const TPDFDictionary* Node;
+    int32_t Index;
+    int64_t Counter;
+    int64_t Hi;
+  };
+  std::map<int64_t, TPDFIndRef*> Pages;
+  std::unordered_set<const TPDFDictionary*> Entered{Root};
+  std::unordered_set<const TPDFDictionary*> Path{Root};
+  std::vector<TFrame> Stack{{Kids, Root, 0, 0, Hi}};
+  while (!Stack.empty()) {
+    TFrame& Frame = Stack.back();
+    if (Frame.Index >= Frame.Kids->Count() || Frame.Counter >= Frame.Hi) {
+      Path.erase(Frame.Node);
+      Stack.pop_back();
+      continue;
+    }
+    auto* Ref = As<TPDFIndRef>(Frame.Kids->GetItem(Frame.Index++));
+    const auto* Node = Ref != nullptr ? As<TPDFDictionary>(Ref->Obj()) : nullptr;
+    if (Node == nullptr) continue;
+    const std::string Type = NodeType(Node);
+    if (Type == "Page") {
+      const int64_t Number = ++Frame.Counter;
+      if (Number >= 1 && Number <= Frame.Hi) Pages.emplace(Number, Ref);
+    } else if (Type == "Pages") {
+      const int64_t N = NodeCount(Node);
+      if (Path.count(Node) != 0) continue;
+      auto* NodeKids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true));
+      if (NodeKids == nullptr) continue;
+      const int64_t Start = Frame.Counter;
+      Frame.Counter += N;
+      if (!Entered.insert(Node).second) continue;
+      Path.insert(Node);
+      Stack.push_back({NodeKids, Node, 0, Start, std::min(Frame.Hi, Start + N)});
+    }
+  }
+  return Pages;
+}
+
+}  // namespace
+
+void TPDFPageTree::BuildPageNumbers() {
+  FPageNumbers.clear();
+  FPageNumbersBuilt = true;
+  TPDFArray* Kids = KidsArray();
+  const int32_t Count = GetPageCount();
+  if (Kids == nullptr || Count < 1) return;
+  auto Note = [this](const TPDFIndRef* Ref, int64_t Number) {
+    if (Ref != nullptr) FPageNumbers.emplace(std::make_pair(Ref->ObjNum, Ref->GenNum), static_cast<int32_t>(Number));
+  };
+  if (Kids->Count() != Count) {
+    for (const auto& [Number, Ref] : NumberPages(Kids, FPagesDict, Count)) Note(Ref, Number);
+    return;
+  }
+  // A flat tree: entry n-1 is page n unless the lookup walks instead.
+  std::map<const TPDFArray*, std::map<int64_t, TPDFIndRef*>> Walked;
+  auto WalkedPage = [&](TPDFArray* Array, int64_t Number) -> TPDFIndRef* {
+    auto It = Walked.find(Array);
+    if (It == Walked.end()) It = Walked.emplace(Array, NumberPages(Array, FPagesDict, Count)).first;
+    const auto Found = It->second.find(Number);
+    return Found != It->second.end() ? Found->second : nullptr;
+  };
+  for (int32_t I = 0; I < Count; ++I) {
+    auto* Ref = As<TPDFIndRef>(Kids->GetItem(I));
+    TPDFObject* Target = Ref != nullptr ? Ref->Obj() : nullptr;
+    const auto* Dict = As<TPDFDictionary>(Target);
+    if (Dict != nullptr && (Dict->DictType() == "Page" || Dict->FindValueByKeyName("Contents", false) != nullptr))
+      Note(Ref, I + 1);
+    else if (Ref == nullptr || Dict != nullptr)
+      Note(WalkedPage(Kids, I + 1), I + 1);
+    else if (auto* Array = As<TPDFArray>(Target))
+      Note(WalkedPage(Array, I + 1), I + 1);
+  }
+}
+
+int32_t TPDFPageTree::FindPageInTree(const TPDFIndRef* PageRef) {
+  if (PageRef == nullptr) return 0;
+  if (!FPageNumbersBuilt) BuildPageNumbers();
+  const auto It = FPageNumbers.find(std::make_pair(PageRef->ObjNum, PageRef->GenNum));
+  return It != FPageNumbers.end() ? It->second : 0;
+}
+
+// ---- Geometry ---------------------------------------------------------------------
+
+TPDFArray* TPDFPageTree::FindMediaBox() const {
+  std::unordered_set<const TPDFDictionary*> Visited;
+  for (const TPDFDictionary* Node = FPageDict; Node != nullptr && Visited.insert(Node).second;) {
+    if (auto* Box = As<TPDFArray>(Node->FindValueByKeyName("MediaBox", true))) return Box;
+    Node = As<TPDFDictionary>(Node->FindValueByKeyName("Parent", true));
+  }
+  return nullptr;
+}
+
+double TPDFPageTree::MeasureBox(bool Width) {
+  double Answer = 0.0;
+  if (const TPDFArray* Box = FindMediaBox()) {
+    const int32_t First = Width ? 0 : 1;
+    Answer = std::fabs(NumberItem(Box, First + 2) - NumberItem(Box, First));
+  } else {
+    GetDefaultPageSize();
+    FPageDict->PurgeKey("MediaBox");
+    FPageDict->Add("MediaBox", FStructure->NewDoubleArray({0, 0, DefaultPageWidth, DefaultPageHeight}));
+    Answer = Width ? DefaultPageWidth : DefaultPageHeight;
+  }
+  return Answer;
+}
+
+double TPDFPageTree::GetPageWidth() {
+  if (GotPageWidth || FPageDict == nullptr) return FPageWidth;
+  FPageWidth = MeasureBox(true);
+  GotPageWidth = true;
+  return FPageWidth;
+}
+
+double TPDFPageTree::GetPageHeight() {
+  if (GotPageHeight || FPageDict == nullptr) return FPageHeight;
+  FPageHeight = MeasureBox(false);
+  GotPageHeight = true;
+  return FPageHeight;
+}
+
+void TPDFPageTree::GetDefaultPageSize() {
+  DefaultPageWidth = kDefaultWidth;
+  DefaultPageHeight = kDefaultHeight;
+  if (FPagesDict == nullptr) return;
+  if (const auto* Box = As<TPDFArray>(FPagesDict->FindValueByKeyName("MediaBox", false))) {
+    DefaultPageWidth = std::fabs(NumberItem(Box, 2) - NumberItem(Box, 0));
+    DefaultPageHeight = std::fabs(NumberItem(Box, 3) - NumberItem(Box, 1));
+  }
+}
+
+void TPDFPageTree::SetPageWidth(double Value) {
+  if (FPageDict == nullptr) return;
+  const double Height = GetPageHeight();
+  GotPageWidth = true;
+  FPageWidth = Value;
+  FPageDict->PurgeKey("MediaBox");
+  FPageDict->PurgeKey("CropBox");
+  FPageDict->Add("MediaBox", FStructure->NewDoubleArray({0, 0, Value, Height}));
+  FPageDict->Add("CropBox", FStructure->NewDoubleArray({0, 0, Value, Height}));
+}
+
+void TPDFPageTree::SetPageHeight(double Value) {
+  if (FPageDict == nullptr) return;
+  const double Width = GetPageWidth();
+  GotPageHeight = true;
+  FPageHeight = Value;
+  FPageDict->PurgeKey("MediaBox");
+  FPageDict->PurgeKey("CropBox");
+  FPageDict->Add("MediaBox", FStructure->NewDoubleArray({0, 0, Width, Value}));
+  FPageDict->Add("CropBox", FStructure->NewDoubleArray({0, 0, Width, Value}));
+}
+
+void TPDFPageTree::SetCropBox(double Left, double Top, double Width, double Height) {
+  if (FPageDict == nullptr) return;
+  FPageDict->PurgeKey("CropBox");
+  FPageDict->Add("CropBox", FStructure->NewDoubleArray({Left, Top - Height, Left + Width, Top}));
+}
+
+TPDFObject* TPDFPageTree::InheritedEntry(const std::string& Name, bool FollowOnce) const {
+  std::unordered_set<const TPDFDictionary*> Visited;
+  const TPDFDictionary* Node = FPageDict;
+  while (Node != nullptr && Visited.insert(Node).second) {
+    if (Node->FindValueByKeyName(Name, false) != nullptr) return Node->FindValueByKeyName(Name, FollowOnce);
+    Node = As<TPDFIndRef>(Node->FindValueByKeyName("Parent", false)) != nullptr
+               ? As<TPDFDictionary>(Node->FindValueByKeyName("Parent", true))
+               : nullptr;
+  }
+  return nullptr;
+}
+
+int32_t TPDFPageTree::HasPageBox(const std::string& BoxName) {
+  if (FPageDict == nullptr) return 0;
+  if (As<TPDFArray>(FPageDict->FindValueByKeyName(BoxName, true)) != nullptr) return 1;
+  if (FPageDict->FindValueByKeyName(BoxName, false) != nullptr) return 0;
+  return As<TPDFArray>(InheritedEntry(BoxName, true)) != nullptr ? 2 : 0;
+}
+
+int32_t TPDFPageTree::RemovePageBox(const std::string& BoxName) {
+  if (FPageDict == nullptr || As<TPDFArray>(FPageDict->FindValueByKeyName(BoxName, true)) == nullptr) return 0;
+  FPageDict->DeleteEntryByKeyName(BoxName);
+  return 1;
+}
+
+double TPDFPageTree::PageBoxProperties(const std::string& BoxName, TPDFDimension Dimension) {
+  if (FPageDict == nullptr) return 0.0;
+  TPDFObject* Box = nullptr;
+  if (BoxName != "MediaBox" && BoxName != "CropBox") Box = InheritedEntry(BoxName, true);
+  if (Box == nullptr && BoxName != "MediaBox") Box = InheritedEntry("CropBox", true);
+  if (Box == nullptr) Box = InheritedEntry("MediaBox", true);
+  const TPDFRectangle Rect(As<TPDFArray>(Box));
+  return Rect.IsRectangle() ? Rect.GetDimension(Dimension) : 0.0;
+}
+
+void TPDFPageTree::SetPageBoxProperties(const std::string& BoxName, double Left, double Top, double Width,
+                                        double Height) {
+  if (FPageDict == nullptr) return;
+  auto* Box = As<TPDFArray>(FPageDict->FindValueByKeyName(BoxName, true));
+  if (!TPDFRectangle(Box).IsRectangle()) {
+    Box = FStructure->NewDoubleArray({0, 0, 0, 0});
+    FPageDict->PurgeKey(BoxName);
+    FPageDict->Add(BoxName, Box);
+  }
+  TPDFRectangle Rect(Box);
+  Rect.SetLeft(Left);
+  Rect.SetTop(Top);
+  Rect.SetRight(Left + Width);
+  Rect.SetBottom(Top - Height);
+}
+
+double TPDFPageTree::GetUserUnit() const {
+  if (FPageDict == nullptr) return 1.0;
+  const auto* Unit = As<TPDFNumeric>(FPageDict->FindValueByKeyName("UserUnit", true));
+  return Unit != nullptr ? Unit->AsDouble() : 1.0;
+}
+
+void TPDFPageTree::SetUserUnit(double Value) {
+  if (FPageDict == nullptr) return;
+  FPageDict->PurgeKey("UserUnit");
+  FPageDict->Add("UserUnit", FStructure->NewNumeric(Value));
+}
+
+int32_t TPDFPageTree::GetViewPortCount() const {
+  if (FPageDict == nullptr) return 0;
+  const auto* ViewPorts = As<TPDFArray>(FPageDict->FindValueByKeyName("VP", true));
+  return ViewPorts != nullptr ? ViewPorts->Count() : 0;
+}
+
+TPDFDictionary* TPDFPageTree::GetViewPort(int32_t Index) const {
+  if (FPageDict == nullptr) return nullptr;
+  const auto* ViewPorts = As<TPDFArray>(FPageDict->FindValueByKeyName("VP", true));
+  if (ViewPorts == nullptr || Index < 0 || Index >= ViewPorts->Count()) return nullptr;
+  return As<TPDFDictionary>(ViewPorts->GetItemFollowed(Index));
+}
+
+void TPDFPageTree::CloneResources(bool AllBoxes) {
+  if (FPageDict == nullptr) return;
+  std::vector<std::string> Names{"Resources", "MediaBox", "CropBox", "Rotate"};
+  if (AllBoxes) Names.insert(Names.end(), {"BleedBox", "TrimBox", "ArtBox"});
+  for (const std::string& Name : Names) {
+    if (FPageDict->FindValueByKeyName(Name, false) != nullptr) continue;
+    TPDFObject* Found = nullptr;
+    std::unordered_set<const TPDFDictionary*> Visited;
+    for (const TPDFDictionary* Node = FPageDict; Node != nullptr && Visited.insert(Node).second;) {
+      Found = Node->FindValueByKeyName(Name, true);
+      if (Found != nullptr) break;
+      Node = As<TPDFDictionary>(Node->FindValueByKeyName("Parent", true));
+    }
+    if (Found != nullptr) {
+      FPageDict->Add(Name, FStructure->Decode(Found->Output()));
+    } else if (Name == "MediaBox") {
+      FPageDict->Add(Name, FStructure->NewDoubleArray({0, 0, kDefaultWidth, kDefaultHeight}));
+    } else if (Name == "Rotate") {
+      FPageDict->Add(Name, FStructure->NewNumeric(0));
+    } else if (Name != "Resources") {
+      if (TPDFObject* MediaBox = FPageDict->FindValueByKeyName("MediaBox", false)) FPageDict->Add(Name, MediaBox);
+    }
+  }
+}
+
+// ---- Content layers -------------------------------------------------------------
+
+void TPDFPageTree::SetLayer(int32_t Value) {
+  const int32_t Count = GetLayerCount();
+  Value = std::min(std::max(Value, 1), Count);
+  FLayer = Value;
+  FCanDraw = false;
+  if (Count == 0) return;
+  const TPDFStream* Stream = FPageContent[static_cast<size_t>(Value - 1)];
+  TPDFObject* Filter = Stream->Dictionary()->FindValueByKeyName("Filter", false);
+  if (Filter == nullptr) {
+    LoadPainter(Stream->Stream());
+    return;
+  }
+  if (const auto* Array = As<TPDFArray>(Filter)) Filter = Array->Count() == 1 ? Array->GetItem(0) : nullptr;
+  const auto* Name = As<TPDFName>(Filter);
+  if (Name != nullptr && Name->Name() == "FlateDecode") LoadPainter(FlateDecompress(Stream->Stream()));
+}
+
+int32_t TPDFPageTree::NewLayer() {
+  if (FPageDict == nullptr) return 0;
+  auto* Contents = As<TPDFArray>(FPageDict->FindValueByKeyName("Contents", true));
+  if (Contents == nullptr) return 0;
+  TPDFStream* Stream = NewLayerStream(true);
+  Contents->Add(RegisterStream(Stream));
+  FPageContent.push_back(Stream);
+  SetLayer(GetLayerCount());
+  return FLayer;
+}
+
+bool TPDFPageTree::MoveLayer(int32_t FromPos, int32_t ToPos) {
+  const int32_t Count = GetLayerCount();
+  if (FPageDict == nullptr || FromPos < 1 || FromPos > Count || ToPos < 1 || ToPos > Count) return false;
+  auto* Contents = As<TPDFArray>(FPageDict->FindValueByKeyName("Contents", true));
+  if (Contents == nullptr) return false;
+  Contents->Move(FromPos - 1, ToPos - 1);
+  SetPage(FPage);
+  return true;
+}
+
+// Streams the other pages of the tree list: a file may list one stream on
+// several pages, and a change made for this page must not reach them.
+class TPDFPageTree::TOtherPagesContent {
+public:
+  bool Lists(const TPDFStream* Stream) const {
+    return Direct.count(Stream) != 0 || (Stream->IsIndirect() && ObjNums.count(Stream->IndObjNum()) != 0);
+  }
+  std::set<int32_t> ObjNums;
+  std::set<const TPDFObject*> Direct;
+};
+
+TPDFPageTree::TOtherPagesContent TPDFPageTree::OtherPagesContent() {
+  TOtherPagesContent Result;
+  if (FPagesDict == nullptr) return Result;
+  auto NoteEntry = [&Result](TPDFObject* Entry) {
+    if (const auto* Ref = As<TPDFIndRef>(Entry))
+      Result.ObjNums.insert(Ref->ObjNum);
+    else if (Entry != nullptr)
+      Result.Direct.insert(Entry);
+  };
+  std::unordered_set<const TPDFDictionary*> Visited{FPagesDict};
+  std::vector<const TPDFDictionary*> Stack{FPagesDict};
+  while (!Stack.empty()) {
+    const TPDFDictionary* Node = Stack.back();
+    Stack.pop_back();
+    if (const auto* Kids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true))) {
+      for (int32_t I = Kids->Count() - 1; I >= 0; --I) {
+        const auto* Kid = As<TPDFDictionary>(Kids->GetItemFollowed(I));
+        if (Kid != nullptr && Visited.insert(Kid).second) Stack.push_back(Kid);
+      }
+      continue;
+    }
+    if (Node == FPageDict) continue;
+    TPDFObject* Contents = Node->FindValueByKeyName("Contents", false);
+    NoteEntry(Contents);
+    if (const auto* Array = As<TPDFArray>(Resolve(Contents))) {
+      for (TPDFObject* Entry : Array->Items()) NoteEntry(Entry);
+    }
+  }
+  return Result;
+}
+
+bool TPDFPageTree::DeleteLayer() {
+  if (FPageDict == nullptr || FLayer < 1 || FLayer > GetLayerCount()) return false;
+  auto* Contents = As<TPDFArray>(FPageDict->FindValueByKeyName("Contents", true));
+  if (Contents == nullptr) return false;
+  TPDFStream* Stream = FPageContent[static_cast<size_t>(FLayer - 1)];
+  if (!OtherPagesContent().Lists(Stream)) {
+    Stream->SetTo(std::string(), false);
+    Stream->Dictionary()->Clear();
+  }
+  Contents->Delete(FLayer - 1);
+  FPageContent.erase(FPageContent.begin() + (FLayer - 1));
+  if (FLayer >= Contents->Count()) --FLayer;
+  if (FLayer < 1) FLayer = 1;
+  SetLayer(FLayer);
+  return true;
+}
+
+bool TPDFPageTree::CombineLayers() {
+  LayersCombined = true;
+  if (FPageDict == nullptr) return false;
+  auto* Contents = As<TPDFArray>(FPageDict->FindValueByKeyName("Contents", true));
+  if (Contents == nullptr) return false;
+  if (FPageContent.empty()) return true;
+  std::string Text;
+  for (int32_t I = 0; I < GetLayerCount(); ++I) {
+    FLayer = I + 1;
+    Text += ' ';
+    Text += FPageContent[static_cast<size_t>(I)]->GetDecodedStream();
+  }
+  FLayer = 1;
+  const TOtherPagesContent Shared = OtherPagesContent();
+  for (TPDFStream* Stream : FPageContent) {
+    if (!Shared.Lists(Stream)) Stream->SetStream(std::string());
+  }
+  const std::string Combined = "q\n" + Text + "\nQ\n";
+  TPDFStream* First = FPageContent.front();
+  if (!Shared.Lists(First)) {
+    First->SetTo(Combined, false);
+    First->Dictionary()->PurgeKey(kLayerMarkKey);
+    First->Dictionary()->Add(kLayerMarkKey, FStructure->NewName(kLayerMarkName));
+  } else {
+    First = NewLayerStream(true);
+    First->SetTo(Combined, false);
+    if (Contents->Count() > 0)
+      Contents->Replace(0, RegisterStream(First));
+    else
+      Contents->Add(RegisterStream(First));
+  }
+  for (int32_t I = Contents->Count() - 1; I >= 1; --I) Contents->Delete(I);
+  FPageContent.assign(1, First);
+  SetLayer(1);
+  return true;
+}
+
+bool TPDFPageTree::TrelliqLayer() const {
+  if (FLayer < 1 || FLayer > GetLayerCount()) return false;
+  return HasLayerMark(FPageContent[static_cast<size_t>(FLayer - 1)]);
+}
+
+void TPDFPageTree::SetContent(const std::string& S) {
+  if (FLayer < 1 || FLayer > GetLayerCount()) return;
+  FPageContent[static_cast<size_t>(FLayer - 1)]->SetTo(S, false);
+}
+
+void TPDFPageTree::Compress() {
+  for (TPDFStream* Stream : FPageContent) {
+    if (const TPDFObject* Filter = Stream->Dictionary()->FindValueByKeyName("Filter", false)) {
+      const std::string Text = Filter->Output();
+      if (Text == "/FlateDecode" || Text == "[ /FlateDecode ]") continue;
+    }
+    Stream->SetTo(Stream->GetDecodedStream(), true);
+  }
+}

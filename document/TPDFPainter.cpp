@@ -1,0 +1,10 @@
+#include "document/TPDFPainter.h"
+
+void TPDFPainter::Clear() {
+  FSource.clear();
+  Changed();
+}
+
+void TPDFPainter::Changed() {
+  if (OnChange) OnChange(this);
+}
