@@ -405,10 +405,11 @@ int32_t TPDFField::Page() {
   int64_t Before = 0;
   std::unordered_set<std::string> Visited;
   TPDFIndRef* Node = PageRef;
-  while (Node != nullptr && Visited.insert(Node->Output()).second) {
+  Visited.insert(Node->Output());
+  while (Node != nullptr) {
     const auto* D = As<TPDFDictionary>(ResolveRef(Node));
     auto* ParentRef = D != nullptr ? As<TPDFIndRef>(D->FindValueByKeyName("Parent", false)) : nullptr;
-    if (ParentRef == nullptr) break;
+    if (ParentRef == nullptr || !Visited.insert(ParentRef->Output()).second) break;
     if (const auto* ParentDict = As<TPDFDictionary>(ResolveRef(ParentRef))) {
       if (const auto* Kids = As<TPDFArray>(ParentDict->FindValueByKeyName("Kids", true))) {
         const std::string Mine = Node->Output();
