@@ -1,0 +1,241 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/TPDFKeywordIndex.h"
+#include "document/TPDFXRefEntry.h"
+#include "document/TYztLoadResult.h"
+#include "syntax/lists/TYztSortedUniqueIntegerList.h"
+
+class TPDFDictionary;
+class TPDFIndObj;
+class TPDFIndRef;
+class TPDFObject;
+class TPDFObjectStream;
+class TPDFPageTree;
+class TPDFStream;
+class TPDFStructure;
+class TStream;
+
+// One PDF document in memory: the whole file's bytes, the arena of its
+// objects, the cross-reference table, one record per indirect object, the
+// trailer and the page tree. Features add their methods in their own groups
+// below, each defined in document/TPDFDocument<Feature>.cpp.
+class TPDFDocument {
+public:
+  // Deepest chain of parses that need another object parsed first (an
+  // indirect /Length, a member's object stream); deeper, the object asked
+  // for counts as missing.
+  static constexpr int32_t kMaxNestedParse = 32;
+  // Total decoded bytes of the object streams one document keeps.
+  static constexpr int64_t kObjectStreamBudget =
+      sizeof(void*) >= 8 ? int64_t{1} << 30 : int64_t{256} << 20;
+  // Highest object number a new indirect object takes from "highest + 1".
+  static constexpr int32_t kMaxNewObjNum = 2147483646;
+
+  // ---- Construction and state ------------------------------------------
+  TPDFDocument();
+  ~TPDFDocument();
+  TPDFDocument(const TPDFDocument&) = delete;
+  TPDFDocument& operator=(const TPDFDocument&) = delete;
+
+  TPDFStructure* Structure() const { return FStructure.get(); }
+  // The whole file, byte for byte.
+  const std::string& Source() const { return FSource; }
+  int64_t SourceFileSize() const { return FSourceFileSize; }
+  TPDFDictionary* Trailer() const { return FTrailer; }
+  TPDFPageTree* PageTree() const { return FPageTree; }
+  const std::string& Version() const { return FVersion; }
+  bool Linearized() const { return FLinearized; }
+  bool Repaired() const { return FRepaired; }
+  bool NoPagesDict() const { return FNoPagesDict; }
+  int32_t MaxObjNum() const { return FMaxObjNum; }
+  int32_t DecodeMode() const { return FDecodeMode; }
+  void SetDecodeMode(int32_t Value) { FDecodeMode = Value; }
+  double Scale() const { return FScale; }
+  void SetScale(double Value) { FScale = Value; }
+  bool UseUnsafeLayers() const { return FUseUnsafeLayers; }
+  void SetUseUnsafeLayers(bool Value);
+  const std::u16string& SourceFileName() const { return FSourceFileName; }
+  void SetSourceFileName(const std::u16string& Value) { FSourceFileName = Value; }
+
+  // ---- Opening a file ----------------------------------------------------
+  TYztLoadResult LoadFromStream(TStream& InStream, const std::u16string& Password);
+  TYztLoadResult LoadFromString(const std::string& ASource, const std::u16string& Password);
+  // Opens the file read-only with other writers locked out; a file that
+  // cannot be opened raises the platform's file error.
+  TYztLoadResult LoadFromFile(const std::u16string& FileName, const std::u16string& Password);
+
+  // Cross-reference data as read (or rebuilt).
+  const std::vector<TPDFXRefEntry>& XRefTable() const { return FXRefTable; }
+  int32_t XRefTableIndex() const { return FXRefTableIndex; }
+  const std::vector<int64_t>& XRefPosList() const { return FXRefPosList; }
+  // Offset of the first section read, -1 when reading failed.
+  int64_t XRefPos() const { return FXRefPos; }
+
+  // ---- Indirect objects and the object index -----------------------------
+  // The record of object ObjNum (the generation is not compared); nullptr
+  // when there is none.
+  TPDFIndObj* FindObj(int32_t ObjNum, int32_t GenNum = 0) const;
+  int32_t GetObjCount() const { return static_cast<int32_t>(FIndObjList.size()); }
+  int32_t ObjCount() const { return GetObjCount(); }
+  // Records in list order (file order after loading).
+  TPDFIndObj* IndObj(int32_t Index) const;
+  // The record's value becomes NewObject (not freed, not made indirect).
+  void ReplaceObj(int32_t ObjNum, int32_t GenNum, TPDFObject* NewObject);
+  // Parses every record not yet parsed.
+  void CheckObjects();
+  bool GetObjectDecodeError(int32_t ObjNum);
+  std::string GetObjectSource(int32_t ObjNum);
+  void SetObjectSource(int32_t ObjNum, const std::string& NewObjectSource);
+  std::string IndObjects() const;
+  std::u16string IndObjSummary() const;
+  // The source text of one object, object-stream members included.
+  std::string ExtractObjectSource(TPDFIndObj& IndObj);
+  // 0 for a compact member or an unknown offset, else the header's offset.
+  int64_t ObjectPosition(const TPDFIndObj& IndObj) const;
+  // Writes every record back as text and drops its object.
+  void Compact();
+  // The value of object ObjNum for a parse that needs it first (an indirect
+  // /Length, a member's object stream); nullptr when there is none or the
+  // nesting is exhausted.
+  TPDFObject* NestedObject(int32_t ObjNum);
+
+  // ---- Creating objects ---------------------------------------------------
+  // Registers Obj as a new indirect object (generation 0).
+  TPDFIndObj* AddIndObj(TPDFObject* Obj, bool RebuildIndex = true);
+  TPDFIndRef* NewObjRef(TPDFObject* AObj);
+  TPDFIndRef* NewEmptyDictRef();
+  int32_t CreateNewObject();
+  // Removes (and frees) the first record with both numbers.
+  void DeleteIndObj(int32_t ObjNum, int32_t GenNum);
+  // A new stream of S uncompressed with D (when it parses) as dictionary;
+  // answers its object number.
+  int32_t NewStream(const std::string& D, const std::string& S);
+  void ReserveIndObj(int32_t Count);
+
+  // ---- Catalog and pages --------------------------------------------------
+  // The trailer's /Root; a missing or broken one is replaced by a new empty
+  // catalog.
+  TPDFDictionary* GetRootDict();
+  TPDFDictionary* RootDict() { return GetRootDict(); }
+  // The root pages node, nullptr when there is no usable one.
+  TPDFDictionary* GetPagesDict();
+  TPDFDictionary* PagesDict() { return GetPagesDict(); }
+  int32_t GetPageCount() const;
+  int32_t PageCount() const { return GetPageCount(); }
+
+  // ---- Security (TPDFDocumentSecurity.cpp) --------------------------------
+  // The password phase of opening a file whose trailer has /Encrypt: checks
+  // the empty and the given password, decrypts a file without /ID. Answers
+  // lrWrongPassword when neither password matches, else lrOkay.
+  TYztLoadResult CheckOpenPasswords(const std::u16string& Password);
+  // Whether objects of this document are to be decrypted as they are read.
+  bool CanDecrypt();
+  // The key for one object's strings and streams; empty for none.
+  std::string ObjectKey(int32_t ObjNum, int32_t GenNum);
+  // Decrypts the strings and stream data of Obj (and what it holds) in place.
+  void DecryptObjectTree(const std::string& Key, TPDFObject* Obj);
+  // The page tree's decrypt request: object ObjNum and what it refers to.
+  void DecryptObjectByNumber(int32_t ObjNum, int32_t GenNum);
+  // Forgets the encryption values (part of clearing the document).
+  void ClearSecurityState();
+  bool IsUserPassword() const { return FIsUserPassword; }
+  bool IsOwnerPassword() const { return FIsOwnerPassword; }
+  bool UserPasswordBlank() const { return FUserPasswordBlank; }
+  bool OwnerPasswordBlank() const { return FOwnerPasswordBlank; }
+
+  // ---- Page walking (TPDFDocumentPages.cpp) -------------------------------
+
+  // ---- Fonts (TPDFDocumentFonts.cpp) --------------------------------------
+
+  // ---- Information and catalog entries (TPDFDocumentInfo.cpp) ------------
+
+  // ---- Outlines (TPDFDocumentOutlines.cpp) --------------------------------
+
+  // ---- Embedded files and destinations (TPDFDocumentEmbedded.cpp) ---------
+
+private:
+  friend class TPDFIndObj;
+
+  // ---- Construction and state ------------------------------------------
+  void InitDocument();
+  void ClearDocument();
+  // Binds the document's handlers to a new page tree and selects page 1.
+  void BindPageTree(TPDFDictionary* PagesNode);
+
+  // ---- Opening a file ----------------------------------------------------
+  TYztLoadResult OpenSource(const std::u16string& Password);
+  bool ReadHeaderVersion();
+  bool LoadXRefTable();
+  void XRefItem(int32_t O, int64_t N, int32_t G, char T);
+  void XRefTrailer(const std::string& ATrailer);
+  void XRefRead(int64_t Pos);
+  void ReadLinearization();
+  // The source changed: forget what was indexed over it.
+  void SourceChanged();
+
+  // ---- Indirect objects and the object index -----------------------------
+  void BuildIndObjList();
+  void BuildIndObjIndex();
+  // The arena's handlers.
+  void LookupIndObj(int32_t ObjNum, int32_t GenNum, TPDFObject*& Obj);
+  void RegisterNewIndObj(int32_t& ObjNum, int32_t& GenNum, TPDFObject* Obj);
+  // The decoded object stream ObjStrNum, built on first use; nullptr when
+  // that object is no usable object stream.
+  TPDFObjectStream* ObjectStream(int32_t ObjStrNum);
+  // The text of a compact member: the header's numbers and the member's
+  // bytes, or an empty view when the member cannot be used.
+  bool MemberText(TPDFIndObj& IndObj, std::string_view& Text, TPDFObjectStream*& Stream);
+  TPDFKeywordIndex& SourceKeywords() { return FSourceKeywords; }
+
+  // ---- Cross-reference data and object index -----------------------------
+  TYztSortedUniqueIntegerList FXRefObjLoaded;
+  std::vector<TPDFXRefEntry> FXRefTable;
+  int32_t FXRefTableIndex = 0;
+  int64_t FXRefPos = -1;
+  std::vector<int64_t> FXRefPosList;
+  std::vector<std::unique_ptr<TPDFObjectStream>> FObjectStreams;
+  int64_t FObjectStreamBytes = 0;
+
+  // ---- Source, arena and indirect objects --------------------------------
+  std::string FVersion;
+  std::string FSource;
+  TPDFKeywordIndex FSourceKeywords;
+  std::unique_ptr<TPDFStructure> FStructure;
+  std::vector<std::unique_ptr<TPDFIndObj>> FIndObjList;
+  // Object numbers of the records in ascending order, and each one's index
+  // in FIndObjList; of equal numbers the later record comes first.
+  std::vector<int32_t> FIndObjIndex;
+  std::vector<int32_t> FIndObjKey;
+  TPDFDictionary* FTrailer = nullptr;
+  // Not owned yet: made once the page tree joins the opening road.
+  TPDFPageTree* FPageTree = nullptr;
+  // Parses in progress that needed another object first.
+  int32_t FParseDepth = 0;
+
+  // ---- Security -------------------------------------------------------------
+  std::u16string FPassword;
+  bool FIsUserPassword = false;
+  bool FIsOwnerPassword = false;
+  bool FUserPasswordBlank = false;
+  bool FOwnerPasswordBlank = false;
+
+  // ---- Settings and flags ----------------------------------------------------
+  bool FChanged = false;
+  bool FUserModDate = false;
+  bool FLinearized = false;
+  double FScale = 1.0;
+  bool FUseUnsafeLayers = false;
+  bool FNoPagesDict = false;
+  int32_t FMaxObjNum = 0;
+  bool FPDFAModePossible = true;
+  int32_t FDecodeMode = 2;
+  bool FRepaired = false;
+  std::u16string FSourceFileName;
+  int64_t FSourceFileSize = 0;
+};

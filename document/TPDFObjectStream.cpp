@@ -1,0 +1,5 @@
+#include "document/TPDFObjectStream.h"
+
+TPDFObjectStream::TPDFObjectStream() = default;
+
+TPDFObjectStream::~TPDFObjectStream() = default;

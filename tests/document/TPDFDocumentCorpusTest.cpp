@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "document/TPDFDocument.h"
+#include "document/TPDFIndObj.h"
+#include "support/TestFiles.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/objects/TPDFStructure.h"
+#include "syntax/text/UTFConverters.h"
+
+// Every real file opens or fails cleanly; where an outside tool finds a file
+// sound, the cross-reference entries and the trailer agree with it. The tool
+// is only a reference here.
+
+namespace {
+
+struct TCommandResult {
+  int Status = -1;
+  std::string Output;
+};
+
+std::string Quoted(const std::string& S) {
+  std::string Result = "'";
+  for (const char C : S) Result += C == '\'' ? std::string("'\\''") : std::string(1, C);
+  return Result + "'";
+}
+
+TCommandResult RunCommand(const std::string& Command) {
+  TCommandResult Result;
+  FILE* Pipe = popen((Command + " 2>/dev/null").c_str(), "r");
+  if (Pipe == nullptr) return Result;
+  char Buffer[4096];
+  size_t N = 0;
+  while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Result.Output.append(Buffer, N);
+  const int Status = pclose(Pipe);
+  Result.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  return Result;
+}
+
+bool HaveQpdf() {
+  static const bool Have = RunCommand("qpdf --version").Status == 0;
+  return Have;
+}
+
+// file -> user password, from passwords.tsv.
+std::map<std::string, std::string> UserPasswords() {
+  std::map<std::string, std::string> Result;
+  std::ifstream In(CorpusPath("passwords.tsv"));
+  std::string Line;
+  std::getline(In, Line);
+  while (std::getline(In, Line)) {
+    std::istringstream Fields(Line);
+    std::string Name, User;
+    std::getline(Fields, Name, '\t');
+    std::getline(Fields, User, '\t');
+    Result[Name] = User;
+  }
+  return Result;
+}
+
+std::string TrailerValue(TPDFDictionary* Trailer, const char* Key) {
+  TPDFObject* Value = Trailer != nullptr ? Trailer->FindValueByKeyName(Key, false) : nullptr;
+  if (Value == nullptr) return "";
+  if (TPDFArray* Array = As<TPDFArray>(Value)) {
+    // Strings compared by their bytes, whatever notation wrote them.
+    std::string Bytes;
+    for (int32_t I = 0; I < Array->Count(); ++I) {
+      const TPDFString* S = As<TPDFString>(Array->GetItem(I));
+      Bytes += S != nullptr ? "<" + S->AsString() + ">" : Array->GetItem(I)->Output();
+    }
+    return Bytes;
+  }
+  return Value->Output();
+}
+
+}  // namespace
+
+TEST(TPDFDocumentCorpus, EveryFileOpensOrFailsCleanly) {
+  const auto Passwords = UserPasswords();
+  int32_t Opened = 0;
+  for (const TCorpusEntry& Entry : CorpusIndex()) {
+    SCOPED_TRACE(Entry.Name);
+    const auto Known = Passwords.find(Entry.Name);
+    const std::u16string Password = Known != Passwords.end() ? UTF8ToWide(Known->second) : u"";
+    TPDFDocument Doc;
+    const TYztLoadResult Result = Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), Password);
+    ASSERT_TRUE(Result == lrOkay || Result == lrWrongPassword || Result == lrError);
+    if (Result != lrOkay) {
+      EXPECT_EQ(Doc.ObjCount(), 0);
+      continue;
+    }
+    ++Opened;
+    // Every object parses without raising.
+    Doc.CheckObjects();
+    for (int32_t I = 0; I < Doc.ObjCount(); ++I) EXPECT_NE(Doc.IndObj(I)->GetObj(), nullptr);
+  }
+  EXPECT_GT(Opened, 250);
+}
+
+TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
+  if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
+  const auto Passwords = UserPasswords();
+  const std::regex Uncompressed(R"(^(\d+)/(\d+): uncompressed; offset = (\d+)$)");
+  const std::regex Compressed(R"(^(\d+)/(\d+): compressed; stream = (\d+), index = (\d+)$)");
+  int32_t Compared = 0;
+  for (const TCorpusEntry& Entry : CorpusIndex()) {
+    SCOPED_TRACE(Entry.Name);
+    const auto Known = Passwords.find(Entry.Name);
+    const std::string Password = Known != Passwords.end() ? Known->second : "";
+    const std::string Args = (Password.empty() ? "" : "--password=" + Quoted(Password) + " ") + Quoted(CorpusPath(Entry.Name));
+    if (RunCommand("qpdf --check " + Args).Status != 0) continue;
+    TPDFDocument Doc;
+    if (Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), UTF8ToWide(Password)) != lrOkay) {
+      // Encrypted files wait for their security handler.
+      if (Entry.HasTag("encrypted")) continue;
+      ADD_FAILURE() << "a sound file did not open";
+      continue;
+    }
+    ++Compared;
+    // object number -> (offset) or (stream, index), as we read them.
+    std::map<int32_t, const TPDFXRefEntry*> Ours;
+    for (const TPDFXRefEntry& E : Doc.XRefTable()) Ours.emplace(E.ObjNum, &E);
+    std::istringstream Lines(RunCommand("qpdf --show-xref " + Args).Output);
+    std::string Line;
+    while (std::getline(Lines, Line)) {
+      std::smatch M;
+      const bool IsOffset = std::regex_match(Line, M, Uncompressed);
+      if (!IsOffset && !std::regex_match(Line, M, Compressed)) continue;
+      const int32_t ObjNum = std::stoi(M[1]);
+      const auto It = Ours.find(ObjNum);
+      if (It == Ours.end()) {
+        ADD_FAILURE() << "missing entry: " << Line;
+        continue;
+      }
+      const TPDFXRefEntry& E = *It->second;
+      if (IsOffset) {
+        EXPECT_FALSE(E.Compact) << Line;
+        EXPECT_EQ(E.GenNum, std::stoi(M[2])) << Line;
+        EXPECT_EQ(E.ObjPos, std::stoll(M[3])) << Line;
+      } else {
+        EXPECT_TRUE(E.Compact) << Line;
+        EXPECT_EQ(E.ObjStrNum, std::stoi(M[3])) << Line;
+        EXPECT_EQ(E.ObjStrIndex, std::stoi(M[4])) << Line;
+      }
+    }
+    TPDFStructure Arena;
+    TPDFDictionary* Theirs = As<TPDFDictionary>(Arena.Decode(RunCommand("qpdf --show-object=trailer " + Args).Output));
+    ASSERT_NE(Theirs, nullptr);
+    for (const char* Key : {"Root", "Info", "Encrypt", "ID"})
+      EXPECT_EQ(TrailerValue(Doc.Trailer(), Key), TrailerValue(Theirs, Key)) << Key;
+  }
+  EXPECT_GT(Compared, 150);
+}
