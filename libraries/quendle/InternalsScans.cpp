@@ -1,6 +1,7 @@
 #include "libraries/quendle/InternalsScans.h"
 
 #include "libraries/frame/RawTextScan.h"
+#include "syntax/text/PDFCharClasses.h"
 
 #include <limits>
 
@@ -52,9 +53,7 @@ static std::string IDTextBehind(const std::string& UpperText, const std::string&
   return id;
 }
 
-static bool IsIDWhiteSpace(char c) {
-  return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
+constexpr auto IsIDWhiteSpace = IsPDFWhiteSpace;
 
 std::string ScanDocid(const std::string& UpperText) {
   std::string id = IDTextBehind(UpperText, "ID[<");

@@ -98,8 +98,14 @@ void Inflate(TReadChunk&& ReadChunk, TWrite&& Write, int64_t Cap) {
         break;
       }
       // No dictionary is ever supplied, so Z_NEED_DICT ends the data as well.
-      if (rc == Z_STREAM_END || rc == Z_DATA_ERROR || rc == Z_NEED_DICT || !progressed) {
+      if (rc == Z_STREAM_END || rc == Z_DATA_ERROR || rc == Z_NEED_DICT) {
         done = true;
+        break;
+      }
+      // The output may have filled just as the chunk ran out: then the next
+      // chunk goes on; only a stall with input left ends the data.
+      if (!progressed) {
+        done = zs.avail_in != 0;
         break;
       }
       if (zs.avail_in == 0 && zs.avail_out != 0) break;

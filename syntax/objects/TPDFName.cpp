@@ -1,6 +1,5 @@
 #include "syntax/objects/TPDFName.h"
-
-#include <cstring>
+#include "syntax/text/PDFCharClasses.h"
 
 TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
 
@@ -16,7 +15,7 @@ std::string TPDFName::Output() const {
   Result += '/';
   for (const char C : FValue) {
     const auto B = static_cast<uint8_t>(C);
-    if (B >= 33 && B <= 126 && std::strchr("/()#%[]{}<>", C) == nullptr) {
+    if (B >= 33 && B <= 126 && C != '#' && !IsPDFDelimiter(C)) {
       Result += C;
     } else {
       Result += '#';

@@ -16,6 +16,7 @@
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFString.h"
 #include "syntax/lists/TTrelliqStringList.h"
+#include "syntax/text/PDFCharClasses.h"
 
 namespace {
 
@@ -240,8 +241,8 @@ std::string TPDFStructure::DecodeString(std::string_view Source) { return TPDFPa
 std::string TPDFStructure::DecodeHex(std::string_view Source) { return HexDecodeString(std::string(Source)); }
 
 std::string TPDFStructure::KillWhitespace(const std::string& OrigS) {
-  auto IsWhite = [](char C) { return C == 0 || C == 9 || C == 10 || C == 12 || C == 13 || C == 32; };
-  auto EndsName = [&](char C) { return IsWhite(C) || std::string_view("()<>[]{}/%").find(C) != std::string_view::npos; };
+  auto IsWhite = IsPDFWhiteSpace;
+  auto EndsName = [](char C) { return !IsPDFRegular(C); };
   const std::string S = OrigS + "\n";
   const size_t N = S.size();
   std::string Out;

@@ -7,6 +7,7 @@
 
 #include "platform/EEngineError.h"
 #include "syntax/text/ByteStringUtils.h"
+#include "syntax/text/PDFCharClasses.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFBoolean.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -25,18 +26,16 @@ namespace {
 // making every such array scan to the end of the file.
 constexpr size_t kRefScanWindow = 4096;
 
-bool IsWhiteSpace(char C) { return C == 0 || C == 9 || C == 10 || C == 12 || C == 13 || C == 32; }
+constexpr auto IsWhiteSpace = IsPDFWhiteSpace;
+constexpr auto IsDelimiter = IsPDFDelimiter;
+constexpr auto IsDigit = IsPDFDigit;
 
-bool IsDelimiter(char C) {
-  switch (C) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-      return true;
-    default:
-      return false;
-  }
+// Keywords that never stand inside a container: a container that meets one
+// was cut short, and ends there.
+bool IsStructureKeyword(std::string_view Word) {
+  return Word == "obj" || Word == "endobj" || Word == "stream" || Word == "endstream" || Word == "xref" ||
+         Word == "trailer" || Word == "startxref";
 }
-
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 int32_t HexValue(char C) {
   if (C >= '0' && C <= '9') return C - '0';
@@ -186,7 +185,7 @@ TPDFObject* TPDFParser::ParseObject(int32_t Depth) {
     FPos += 4;
     return FStructure.NewNull();
   }
-  if (C == '-' || C == '.' || IsDigit(C)) return ParseNumberOrRef();
+  if (C == '-' || C == '+' || C == '.' || IsDigit(C)) return ParseNumberOrRef();
   if (Rest == 0) return nullptr;
   if (C == '(') return ParseLiteralString();
   if (C == '<') return ParseHexString();
@@ -194,20 +193,58 @@ TPDFObject* TPDFParser::ParseObject(int32_t Depth) {
   return nullptr;
 }
 
+bool TPDFParser::SkipBadToken() {
+  const size_t N = FSource.size();
+  if (FPos >= N) return false;
+  const char C = FSource[FPos];
+  if (C == '(') return false;  // a string that never closes: the data ends inside it
+  if (!IsPDFRegular(C)) {
+    ++FPos;
+    return true;
+  }
+  size_t End = FPos;
+  while (End < N && IsPDFRegular(FSource[End])) ++End;
+  if (IsStructureKeyword(FSource.substr(FPos, End - FPos))) return false;
+  FPos = End;
+  return true;
+}
+
+bool TPDFParser::AtDictionaryEnd() const {
+  return FPos + 1 < FSource.size() && FSource[FPos] == '>' && FSource[FPos + 1] == '>';
+}
+
 TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
   if (Depth >= kMaxPDFNestingDepth) throw EEngineError("Dictionary nested too deep");
   FPos += 2;
   TPDFDictionary* Dict = FStructure.NewDictionary();
+  // A token that reads as nothing is passed over where it stands; in the
+  // value's place it takes its key with it. Anything but a name in the key's
+  // place is dropped.
   for (;;) {
     SkipWhiteSpace();
+    if (AtDictionaryEnd()) {
+      FPos += 2;
+      break;
+    }
     TPDFObject* Key = ParseObject(Depth + 1);
-    SkipWhiteSpace();
-    TPDFObject* Value = ParseObject(Depth + 1);
+    if (Key == nullptr) {
+      if (!SkipBadToken()) break;
+      continue;
+    }
     TPDFName* KeyName = As<TPDFName>(Key);
-    if (KeyName == nullptr || Value == nullptr) break;
+    if (KeyName == nullptr) continue;
+    SkipWhiteSpace();
+    if (AtDictionaryEnd()) {
+      FPos += 2;
+      break;
+    }
+    TPDFObject* Value = ParseObject(Depth + 1);
+    if (Value == nullptr) {
+      if (!SkipBadToken()) break;
+      continue;
+    }
     Dict->SetEntry(KeyName, Value);
   }
-  if (FPos + 1 < FSource.size() && FSource[FPos] == '>' && FSource[FPos + 1] == '>') FPos += 2;
   Dict->SetChanged(false);
   return Dict;
 }
@@ -227,13 +264,21 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
   TPDFArray* Array = FStructure.NewArray();
   for (;;) {
     SkipWhiteSpace();
+    if (FPos >= FSource.size()) break;
+    if (FSource[FPos] == ']') {
+      ++FPos;
+      break;
+    }
     TPDFObject* Item = ParseObject(Depth + 1);
-    if (Item == nullptr) break;
+    if (Item == nullptr) {
+      // Dropped where it stands.
+      if (!SkipBadToken()) break;
+      continue;
+    }
     Array->Add(Item);
     if (Array->Count() == 1 && As<TPDFIndRef>(Item) != nullptr && FPos + 1 < FSource.size() && FSource[FPos] != ']')
       Array->ReserveItems(CountRefsAhead());
   }
-  if (FPos < FSource.size() && FSource[FPos] == ']') ++FPos;
   Array->SetChanged(false);
   return Array;
 }
@@ -263,9 +308,11 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
       ++End;
     }
   }
-  const std::string_view Raw = FSource.substr(Start, End - Start);
+  std::string_view Raw = FSource.substr(Start, End - Start);
+  // A "+" sign changes nothing.
+  if (Raw.front() == '+') Raw.remove_prefix(1);
   const bool HasDot = Raw.find('.') != std::string_view::npos;
-  std::string Text(Raw);
+  std::string Text(Raw.empty() ? std::string_view("0") : Raw);
   if (Text.front() == '.') Text.insert(Text.begin(), '0');
   if (Text.back() == '.') Text += '0';
   double Value;

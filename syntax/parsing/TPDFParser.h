@@ -31,6 +31,11 @@ private:
   TPDFObject* ParseHexString();
   TPDFObject* ParseName();
   bool AtKeyword(std::string_view Keyword) const;
+  bool AtDictionaryEnd() const;
+  // Passes over a token that reads as nothing; false when the data ends
+  // there (its end, a string that never closes, or a keyword such as
+  // "endobj" that only stands outside objects).
+  bool SkipBadToken();
   // Spare slots an array of references will need: the "R" bytes up to its "]".
   int32_t CountRefsAhead() const;
 

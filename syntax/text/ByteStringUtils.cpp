@@ -9,10 +9,11 @@
 
 #include "platform/CodePage1252.h"
 #include "platform/EConvertError.h"
+#include "syntax/text/PDFCharClasses.h"
 
 namespace {
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+constexpr auto IsDigit = IsPDFDigit;
 
 int HexValue(char C) {
   if (C >= '0' && C <= '9') return C - '0';

@@ -10,6 +10,7 @@
 #include "syntax/objects/TPDFNumeric.h"
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFStructure.h"
+#include "syntax/text/PDFCharClasses.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int64_t kDictStep = 20480;
 constexpr int64_t kSearchChunk = 65536;
 constexpr int64_t kMaxObjNum = std::numeric_limits<int32_t>::max();
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+constexpr auto IsDigit = IsPDFDigit;
 
 // Substring that is empty or cut where Text ends.
 std::string_view Sub(std::string_view Text, size_t Pos, size_t Len) {
@@ -329,7 +330,7 @@ bool TPDFXRefReader::ReadTableEntries(int64_t& Pos) {
         const char Type = Text[P + 17];
         if (OnXRefItem) OnXRefItem(static_cast<int32_t>(Obj), Offset, Gen, Type);
         P += kEntryFields;
-        while (P < Text.size() && (Text[P] == ' ' || Text[P] == '\n' || Text[P] == '\r')) ++P;
+        while (P < Text.size() && IsPDFWhiteSpace(Text[P])) ++P;
       }
     } catch (...) {
       return false;
@@ -507,11 +508,11 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
     std::string After = Text.substr(Kw + 6, 64);
     if (After.size() < 64) After += ReadAt(S + static_cast<int64_t>(Text.size()), 64);
     size_t I = 0;
-    while (I < After.size() && (After[I] == '\0' || After[I] == '\t' || After[I] == '\f' || After[I] == ' ')) ++I;
+    while (I < After.size() && IsPDFBlank(After[I])) ++I;
     size_t LineEnd = 0;
     if (I + 1 < After.size() && After[I] == '\r' && After[I + 1] == '\n')
       LineEnd = 2;
-    else if (I < After.size() && (After[I] == '\r' || After[I] == '\n'))
+    else if (I < After.size() && IsPDFEndOfLine(After[I]))
       LineEnd = 1;
     int64_t Length = 0;
     if (LineEnd > 0 && NumberEntry(Dict, "Length", Length)) {

@@ -9,6 +9,7 @@
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/ByteStringUtils.h"
+#include "syntax/text/PDFCharClasses.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ constexpr int64_t kTrailerWindow = 2048;
 // How far a stream's dictionary may reach past its header.
 constexpr int64_t kStreamDictWindow = 65536;
 
-bool IsBlankOrNul(char C) {
-  return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0';
-}
-
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+constexpr auto IsBlankOrNul = IsPDFWhiteSpace;
+constexpr auto IsDigit = IsPDFDigit;
 
 std::string ReadAt(TStream& Input, int64_t Pos, int64_t Count) {
   std::string Result;

@@ -116,6 +116,9 @@ TEST(Flate, CompressedDataInflatesBackThroughZlibAndThroughItself) {
       EXPECT_EQ(FlateDecompress(packed), data);
     }
     EXPECT_EQ(FlateDecompress(ZlibCompress(data, Z_BEST_COMPRESSION)), data);
+    // Stored blocks of 65,535 bytes fill the output buffer just as an input
+    // chunk ends: decoding must go on with the next chunk.
+    EXPECT_EQ(FlateDecompress(ZlibCompress(data, Z_NO_COMPRESSION)), data);
   }
 }
 

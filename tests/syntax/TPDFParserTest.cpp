@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{".5", 'n', "0.5", 2}, ParseCase{"5.", 'n', "5", 2}, ParseCase{"-", 'n', "0", 1},
                       ParseCase{"-.25", 'n', "-0.25", 4}, ParseCase{"2147483648", 'n', "2147483648", 10},
                       ParseCase{"1.2.3", 'n', "1.2", 3}, ParseCase{"1E-2", 'n', "0.01", 4},
-                      ParseCase{"+5", '0', "null", 0}, ParseCase{"%c\n42", 'n', "42", 5},
+                      ParseCase{"+5", 'n', "5", 2}, ParseCase{"+90", 'n', "90", 3},
+                      ParseCase{"+.5", 'n', "0.5", 3}, ParseCase{"+3.0", 'n', "3", 4}, ParseCase{"+", 'n', "0", 1}, ParseCase{"%c\n42", 'n', "42", 5},
                       ParseCase{"12 0 obj", 'n', "12", 2}, ParseCase{"12.0 0 R", 'n', "12", 4},
                       ParseCase{"1 2", 'n', "1", 1},
                       // Not finite: a parse error, the whole object is null.
@@ -91,11 +92,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"<< /Type /Page /Count 3 >>", 'D', "<<\n/Type /Page\n/Count 3\n>>\n", 26},
                       ParseCase{"<</A 1/B 2/A 3>>", 'D', "<<\n/A 3\n/B 2\n>>\n", 16},
                       ParseCase{"<< /A 1 /B >>", 'D', "<< /A 1 >>\n", 13},
-                      ParseCase{"<< 1 /A >>", 'D', "<< >>\n", 7}, ParseCase{"<< /A [1 2] ", 'D', "<< /A [ 1 2 ] >>\n", 11},
+                      ParseCase{"<< 1 /A >>", 'D', "<< >>\n", 10}, ParseCase{"<< /A [1 2] ", 'D', "<< /A [ 1 2 ] >>\n", 12},
                       ParseCase{"<<>>", 'D', "<< >>\n", 4}, ParseCase{"[1 [2 (x)] /N]", 'A', "[ 1 [ 2 (x) ] /N ]", 14},
-                      ParseCase{"[1 2", 'A', "[ 1 2 ]", 4}, ParseCase{"[1 R 2]", 'A', "[ 1 ]", 3},
+                      ParseCase{"[1 2", 'A', "[ 1 2 ]", 4}, ParseCase{"[1 R 2]", 'A', "[ 1 2 ]", 7},
                       ParseCase{"[", '0', "null", 0}, ParseCase{"[]", 'A', "[ ]", 2},
-                      ParseCase{"<</K[1 0 R 2 0 R]>>", 'D', "<< /K [ 1 0 R 2 0 R ] >>\n", 19}));
+                      ParseCase{"<</K[1 0 R 2 0 R]>>", 'D', "<< /K [ 1 0 R 2 0 R ] >>\n", 19},
+                      // A token that reads as nothing is passed over; in a
+                      // dictionary it takes its key with it.
+                      ParseCase{"<< /A 1 /B foo /C 3 >>", 'D', "<<\n/A 1\n/C 3\n>>\n", 22},
+                      ParseCase{"<< /A ) /B } /C 3 ] >>", 'D', "<< /C 3 >>\n", 22},
+                      ParseCase{"<< foo /A 1 >>", 'D', "<< /A 1 >>\n", 14},
+                      ParseCase{"[1 ) 2 } foo >> 3]", 'A', "[ 1 2 3 ]", 18},
+                      ParseCase{"[1 4294967301 0 R 2]", 'A', "[ 1 4294967301 0 2 ]", 20},
+                      // Cut short: what was read is kept, up to a keyword
+                      // that stands only outside objects or a string that
+                      // never closes.
+                      ParseCase{"<< /A 1 endobj 2 0 obj << /B 2 >>", 'D', "<< /A 1 >>\n", 8},
+                      ParseCase{"[1 2 stream", 'A', "[ 1 2 ]", 5}, ParseCase{"[1 (a", 'A', "[ 1 ]", 3}));
+
+TEST(Parser, SignedNumbersInAPage) {
+  TPDFStructure Arena;
+  const std::string Text = "<< /Type /Page /Rotate +90 /Parent 2 0 R /MediaBox [0 0 612 792] >>";
+  int32_t Length = 0;
+  const auto* Page = As<TPDFDictionary>(Arena.DecodeWithLength(Text, Length, 1));
+  ASSERT_NE(Page, nullptr);
+  EXPECT_EQ(Length, static_cast<int32_t>(Text.size()));
+  EXPECT_EQ(Page->Count(), 4);
+  EXPECT_EQ(Page->GetIntegerFor("Rotate", 0), 90);
+  EXPECT_NE(As<TPDFIndRef>(Page->FindValueByKeyName("Parent", false)), nullptr);
+}
 
 TEST(Parser, StartPosAndTrailingText) {
   TPDFStructure Arena;

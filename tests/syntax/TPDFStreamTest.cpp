@@ -133,6 +133,21 @@ TEST(Dispatcher, LookupEventResolvesFilterReferences) {
   EXPECT_EQ(Calls, 1);
 }
 
+TEST(Dispatcher, StoredFlateBlocksDecodeWhole) {
+  // zlib at level 0 writes stored blocks of 65,535 bytes.
+  std::string Data(100000, '\0');
+  uint32_t Seed = 1;
+  for (char& C : Data) C = static_cast<char>((Seed = Seed * 1103515245u + 12345u) >> 24);
+  uLongf Size = compressBound(static_cast<uLong>(Data.size()));
+  std::string Packed(Size, '\0');
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(Packed.data()), &Size, reinterpret_cast<const Bytef*>(Data.data()),
+                      static_cast<uLong>(Data.size()), Z_NO_COMPRESSION),
+            Z_OK);
+  Packed.resize(Size);
+  TPDFStructure Arena;
+  EXPECT_EQ(MakeStream(Arena, "<< /Filter /FlateDecode >>", Packed)->GetDecodedStream(), Data);
+}
+
 TEST(Dispatcher, OutputIsCapped) {
   TPDFStructure Arena;
   const std::string Zeros(1 << 20, '\0');
