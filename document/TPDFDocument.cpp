@@ -5,6 +5,7 @@
 
 #include "document/TPDFIndObj.h"
 #include "document/TPDFObjectStream.h"
+#include "document/TPDFPageTree.h"
 #include "document/TPDFSourceStream.h"
 #include "platform/LockedFile.h"
 #include "platform/WideFiles.h"
@@ -84,12 +85,20 @@ void TPDFDocument::ClearDocument() {
   ClearSecurityState();
 }
 
-void TPDFDocument::SetUseUnsafeLayers(bool Value) { FUseUnsafeLayers = Value; }
+void TPDFDocument::SetUseUnsafeLayers(bool Value) {
+  FUseUnsafeLayers = Value;
+  if (FPageTree != nullptr) FPageTree->SetUseUnsafeLayers(Value);
+}
 
 void TPDFDocument::BindPageTree(TPDFDictionary* PagesNode) {
-  // The page tree joins here: made over PagesNode, its decrypt and delete
-  // events bound to DecryptObjectByNumber and DeleteIndObj, page 1 selected.
-  (void)PagesNode;
+  FPageTree.reset();
+  FPageTree = std::make_unique<TPDFPageTree>(PagesNode);
+  FPageTree->SetUseUnsafeLayers(FUseUnsafeLayers);
+  // The find-page event is bound to the document's page walk (FindPage).
+  if (PagesNode == nullptr) return;
+  FPageTree->OnDecrypt = [this](int32_t ObjNum, int32_t GenNum) { DecryptObjectByNumber(ObjNum, GenNum); };
+  FPageTree->OnDeleteObj = [this](int32_t ObjNum, int32_t GenNum) { DeleteIndObj(ObjNum, GenNum); };
+  FPageTree->SetPage(1);
 }
 
 void TPDFDocument::SourceChanged() { FSourceKeywords.Reset(FSource); }
@@ -453,7 +462,7 @@ TPDFDictionary* TPDFDocument::GetPagesDict() {
   return Result;
 }
 
-int32_t TPDFDocument::GetPageCount() const { return 0; }
+int32_t TPDFDocument::GetPageCount() const { return FPageTree != nullptr ? FPageTree->GetPageCount() : 0; }
 
 // ---- Opening a file -------------------------------------------------------------------
 
@@ -594,6 +603,17 @@ bool TPDFDocument::LoadXRefTable() {
       Entry.GenNum = Analyser.GetGenNum(I);
       Entry.ObjPos = Analyser.GetLocation(I);
       Entry.InUse = true;
+      FXRefTable.push_back(Entry);
+    }
+    // Members of the object streams the scan read; a header of the same
+    // number in the file wins over them.
+    for (int32_t I = 0; I < Analyser.CompressedCount(); ++I) {
+      TPDFXRefEntry Entry;
+      Entry.ObjNum = Analyser.GetCompressedObjNum(I);
+      Entry.InUse = true;
+      Entry.Compact = true;
+      Entry.ObjStrNum = Analyser.GetCompressedStreamNum(I);
+      Entry.ObjStrIndex = Analyser.GetCompressedIndex(I);
       FXRefTable.push_back(Entry);
     }
     FXRefTableIndex = static_cast<int32_t>(FXRefTable.size());

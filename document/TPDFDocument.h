@@ -48,7 +48,7 @@ public:
   const std::string& Source() const { return FSource; }
   int64_t SourceFileSize() const { return FSourceFileSize; }
   TPDFDictionary* Trailer() const { return FTrailer; }
-  TPDFPageTree* PageTree() const { return FPageTree; }
+  TPDFPageTree* PageTree() const { return FPageTree.get(); }
   const std::string& Version() const { return FVersion; }
   bool Linearized() const { return FLinearized; }
   bool Repaired() const { return FRepaired; }
@@ -213,8 +213,7 @@ private:
   std::vector<int32_t> FIndObjIndex;
   std::vector<int32_t> FIndObjKey;
   TPDFDictionary* FTrailer = nullptr;
-  // Not owned yet: made once the page tree joins the opening road.
-  TPDFPageTree* FPageTree = nullptr;
+  std::unique_ptr<TPDFPageTree> FPageTree;
   // Parses in progress that needed another object first.
   int32_t FParseDepth = 0;
 
