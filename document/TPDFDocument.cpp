@@ -7,6 +7,7 @@
 #include "document/TPDFObjectStream.h"
 #include "document/TPDFPageTree.h"
 #include "document/TPDFSourceStream.h"
+#include "interactive/TPDFForm.h"
 #include "platform/LockedFile.h"
 #include "platform/WideFiles.h"
 #include "syntax/objects/TPDFArray.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@
 #include "document/TYztLoadResult.h"
 #include "syntax/lists/TYztSortedUniqueIntegerList.h"
 
+class TPDFArray;
 class TPDFDictionary;
+class TPDFForm;
 class TPDFIndObj;
 class TPDFIndRef;
 class TPDFObject;
@@ -156,11 +159,85 @@ public:
   // ---- Information and catalog entries (TPDFDocumentInfo.cpp) ------------
 
   // ---- Outlines (TPDFDocumentOutlines.cpp) --------------------------------
+  // Items are named by references to their dictionaries; nullptr is none.
+  // The outline root, made when the catalog has no usable one.
+  TPDFIndRef* GetOutlinesRef();
+  int32_t OutlineCount();
+  // Index counts from 1 in walk order (an item, its children, its next sibling).
+  TPDFIndRef* GetOutlineFromIndex(int32_t Index);
+  TPDFIndRef* FirstOutline();
+  TPDFIndRef* FirstChildOutline(TPDFIndRef* OutlineRef);
+  TPDFIndRef* NextOutline(TPDFIndRef* OutlineRef);
+  TPDFIndRef* PrevOutline(TPDFIndRef* OutlineRef);
+  TPDFIndRef* ParentOutline(TPDFIndRef* OutlineRef);
+  // ParentRef nullptr: the outline root.
+  TPDFIndRef* NewOutline(TPDFIndRef* ParentRef, const std::u16string& Title, int32_t DestPage, double DestPosition);
+  TPDFIndRef* NewStaticOutline(TPDFIndRef* ParentRef, const std::u16string& Title);
+  bool RemoveOutline(TPDFIndRef* OutlineRef);
+  // Refuses (changing nothing) a sibling that is no item, the item itself or
+  // one of its descendants.
+  bool MoveOutline(TPDFIndRef* OutlineRef, TPDFIndRef* SiblingRef, bool Before);
+  void OpenOutline(TPDFIndRef* OutlineRef);
+  void CloseOutline(TPDFIndRef* OutlineRef);
 
   // ---- Embedded files and destinations (TPDFDocumentEmbedded.cpp) ---------
+  // Index counts the string keys of the /EmbeddedFiles name tree from 1.
+  TPDFDictionary* GetNamesEntry(const std::string& Key);
+  int32_t EmbeddedFileCount();
+  TPDFIndRef* GetEmbeddedFile(int32_t Index);
+  TPDFStream* GetEmbeddedFileStream(int32_t Index, std::u16string& FileName, std::u16string& Title,
+                                    std::u16string& Description);
+  // Tags: 1 file name, 2 MIME type, 3 creation date, 4 modification date,
+  // 5 title (integer: /Size), 6 (integer: /Size), 7 description.
+  std::u16string GetEmbeddedFileStrProperty(int32_t Index, int32_t Tag);
+  int32_t GetEmbeddedFileIntProperty(int32_t Index, int32_t Tag);
+  std::string GetEmbeddedFileContentToString(int32_t Index);
+  // A file specification with the file's bytes embedded; nullptr when the file
+  // cannot be read.
+  TPDFIndRef* MakeEmbeddedFileSpec(const std::u16string& FileName, const std::string& MIMEType);
+  bool AttachFile(const std::string& Title, TPDFIndRef* EmbeddedFile);
+  bool RemoveEmbeddedFile(int32_t Index);
+  bool SetEmbeddedFileStrProperty(int32_t Index, int32_t Tag, const std::u16string& NewValue);
+  void SetEmbeddedDescription(int32_t Index, const std::u16string& NewDescription);
+  void SetEmbeddedFileName(int32_t Index, const std::u16string& NewFileName);
+  void SetEmbeddedTitle(int32_t Index, const std::u16string& NewTitle);
+  TPDFObject* GetNamedDestination(const std::string& DestName);
+  TPDFArray* GetAnnotDest(TPDFIndRef* AnnotRef);
+  // DestType 1 /XYZ, 2 /Fit, 3 /FitH, 4 /FitV, 5 /FitR, 6 /FitB, 7 /FitBH, 8 /FitBV.
+  TPDFArray* CreateDestination(TPDFObject* TargetPage, int32_t Zoom, int32_t DestType, double Left, double Top,
+                               double Right, double Bottom, bool CreateReference);
+  bool NewNamedDestination(const std::string& Name, TPDFArray* Dest);
+  std::string GetDestName(TPDFArray* Dest);
+
+  // ---- Interactive form (TPDFDocumentForms.cpp) ----------------------------
+  // Loads the form on first use; whether the document has one.
+  bool HasFormData();
+  void NewAcroForm();
+  bool ReloadFormData();
+  void ResetForm();
+  TPDFForm* AcroForm() const { return FAcroForm.get(); }
 
 private:
   friend class TPDFIndObj;
+
+  // ---- Outlines --------------------------------------------------------------
+  // Visits the outline root and its items in walk order, each reference once,
+  // until Visit answers false.
+  void WalkOutlines(const std::function<bool(TPDFIndRef*)>& Visit);
+  void SetOutlineLink(TPDFIndRef* Item, const char* Key, TPDFIndRef* Value);
+  void AdjustOutlineCounts(TPDFIndRef* Start, int32_t N, bool Insertion);
+  TPDFIndRef* AddOutlineItem(TPDFIndRef* ParentRef, TPDFDictionary* Item);
+  void UnlinkOutline(TPDFIndRef* OutlineRef, TPDFDictionary* Item, bool DropKids);
+  bool OutlineIsWithin(TPDFIndRef* Candidate, TPDFIndRef* OutlineRef);
+
+  // ---- Embedded files and destinations -------------------------------------------
+  TPDFDictionary* EmbeddedFileSpec(int32_t Index, std::u16string* Title);
+  // A reference to Obj, made an indirect object first when it is not one.
+  TPDFIndRef* IndirectRefTo(TPDFObject* Obj);
+
+  // ---- Interactive form ------------------------------------------------------
+  std::unique_ptr<TPDFForm> FAcroForm;
+  bool FormSearched = false;
 
   // ---- Construction and state ------------------------------------------
   void InitDocument();
