@@ -571,6 +571,9 @@ bool TPDFDocument::LoadXRefTable() {
     FXRefPos = -1;
     FXRefTable.clear();
     FXRefTableIndex = 0;
+    // A table started afresh has no numbers yet (a second load on the same
+    // document would otherwise ignore every entry).
+    FXRefObjLoaded.Clear();
     const int64_t Start = Reader.FindXRefPos();
     Ok = Reader.ReadXRef(Start);
     if (Ok) FXRefPos = Start;
