@@ -15,7 +15,7 @@ packages=(
   libxml2-dev libxml2-dev:i386
   aglfn poppler-data fonts-urw-base35 icc-profiles-free
   libfontconfig-dev
-  libfltk1.3-dev xvfb x11-apps
+  libfltk1.3-dev libfltk1.3-dev:i386 xvfb x11-apps
   qpdf poppler-utils hyperfine
 )
 
