@@ -95,8 +95,8 @@ void TPDFDocument::BindPageTree(TPDFDictionary* PagesNode) {
   FPageTree.reset();
   FPageTree = std::make_unique<TPDFPageTree>(PagesNode);
   FPageTree->SetUseUnsafeLayers(FUseUnsafeLayers);
-  // The find-page event is bound to the document's page walk (FindPage).
   if (PagesNode == nullptr) return;
+  FPageTree->OnFindPage = [this](TPDFIndRef* PageRef) { return FindPage(PageRef); };
   FPageTree->OnDecrypt = [this](int32_t ObjNum, int32_t GenNum) { DecryptObjectByNumber(ObjNum, GenNum); };
   FPageTree->OnDeleteObj = [this](int32_t ObjNum, int32_t GenNum) { DeleteIndObj(ObjNum, GenNum); };
   FPageTree->SetPage(1);

@@ -153,6 +153,25 @@ public:
   bool OwnerPasswordBlank() const { return FOwnerPasswordBlank; }
 
   // ---- Page walking (TPDFDocumentPages.cpp) -------------------------------
+  // The first page in tree order, nullptr when none is reached.
+  TPDFDictionary* FirstPage();
+  // The first page below Start, down the first kids.
+  TPDFDictionary* FirstPageFrom(TPDFDictionary* Start);
+  // The page after Start in tree order, nullptr after the last.
+  TPDFDictionary* NextPage(TPDFDictionary* Start);
+  // The smallest page number whose reference has PageRef's numbers, 0 when none.
+  int32_t FindPage(TPDFIndRef* PageRef);
+  // How many pages come before the page Ref names.
+  int32_t GetPageFromRef(TPDFIndRef* Ref);
+  // Key on Start or its nearest ancestor (one reference followed), nullptr when none.
+  TPDFObject* GetPageInheritedValue(TPDFDictionary* Start, const std::string& Key);
+  // The selected page's inherited /Rotate, 0 when none.
+  int32_t PageRotation();
+  bool RotatePage(int32_t PageRotation);
+  // Rebuilds the /Pages tree with at most 10 kids per node.
+  void BalancePageTree();
+  // Gives each page its own copy of a content stream that pages share.
+  bool RemoveSharedLayers();
 
   // ---- Fonts (TPDFDocumentFonts.cpp) --------------------------------------
 

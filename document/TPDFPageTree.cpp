@@ -369,38 +369,48 @@ std::map<int64_t, TPDFIndRef*> NumberPages(TPDFArray* Kids, const TPDFDictionary
 
 }  // namespace
 
-void TPDFPageTree::BuildPageNumbers() {
-  FPageNumbers.clear();
-  FPageNumbersBuilt = true;
+std::map<int64_t, TPDFIndRef*> TPDFPageTree::PagesByNumber() {
   TPDFArray* Kids = KidsArray();
   const int32_t Count = GetPageCount();
-  if (Kids == nullptr || Count < 1) return;
-  auto Note = [this](const TPDFIndRef* Ref, int64_t Number) {
-    if (Ref != nullptr) FPageNumbers.emplace(std::make_pair(Ref->ObjNum, Ref->GenNum), static_cast<int32_t>(Number));
-  };
-  if (Kids->Count() != Count) {
-    for (const auto& [Number, Ref] : NumberPages(Kids, FPagesDict, Count)) Note(Ref, Number);
-    return;
-  }
+  if (Kids == nullptr || Count < 1) return {};
+  if (Kids->Count() != Count) return NumberPages(Kids, FPagesDict, Count);
   // A flat tree: entry n-1 is page n unless the lookup walks instead.
+  std::map<int64_t, TPDFIndRef*> Pages;
   std::map<const TPDFArray*, std::map<int64_t, TPDFIndRef*>> Walked;
-  auto WalkedPage = [&](TPDFArray* Array, int64_t Number) -> TPDFIndRef* {
+  auto Note = [&](TPDFArray* Array, int64_t Number) {
     auto It = Walked.find(Array);
     if (It == Walked.end()) It = Walked.emplace(Array, NumberPages(Array, FPagesDict, Count)).first;
     const auto Found = It->second.find(Number);
-    return Found != It->second.end() ? Found->second : nullptr;
+    if (Found != It->second.end()) Pages.emplace(Number, Found->second);
   };
   for (int32_t I = 0; I < Count; ++I) {
     auto* Ref = As<TPDFIndRef>(Kids->GetItem(I));
     TPDFObject* Target = Ref != nullptr ? Ref->Obj() : nullptr;
     const auto* Dict = As<TPDFDictionary>(Target);
     if (Dict != nullptr && (Dict->DictType() == "Page" || Dict->FindValueByKeyName("Contents", false) != nullptr))
-      Note(Ref, I + 1);
+      Pages.emplace(I + 1, Ref);
     else if (Ref == nullptr || Dict != nullptr)
-      Note(WalkedPage(Kids, I + 1), I + 1);
+      Note(Kids, I + 1);
     else if (auto* Array = As<TPDFArray>(Target))
-      Note(WalkedPage(Array, I + 1), I + 1);
+      Note(Array, I + 1);
   }
+  return Pages;
+}
+
+std::vector<TPDFIndRef*> TPDFPageTree::PageRefsInOrder() {
+  std::vector<TPDFIndRef*> Result;
+  std::set<std::pair<int32_t, int32_t>> Seen;
+  for (const auto& [Number, Ref] : PagesByNumber()) {
+    if (Seen.insert(std::make_pair(Ref->ObjNum, Ref->GenNum)).second) Result.push_back(Ref);
+  }
+  return Result;
+}
+
+void TPDFPageTree::BuildPageNumbers() {
+  FPageNumbers.clear();
+  FPageNumbersBuilt = true;
+  for (const auto& [Number, Ref] : PagesByNumber())
+    FPageNumbers.emplace(std::make_pair(Ref->ObjNum, Ref->GenNum), static_cast<int32_t>(Number));
 }
 
 int32_t TPDFPageTree::FindPageInTree(const TPDFIndRef* PageRef) {

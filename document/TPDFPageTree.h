@@ -59,6 +59,9 @@ public:
   // nullptr when there is no such page.
   TPDFIndRef* GetPageRef(int32_t PageNumber);
   TPDFIndRef* CreatePageRef(int32_t PageNum);
+  // The /Kids entry of every page the lookup can reach, each page once, in
+  // page order; one walk, whatever /Count claims.
+  std::vector<TPDFIndRef*> PageRefsInOrder();
   TPDFArray* KidsArray() const;
   void ForgetPages();
   void Decrypt();
@@ -138,6 +141,8 @@ private:
   class TOtherPagesContent;
   // What the pages of the tree other than the selected one list as content.
   TOtherPagesContent OtherPagesContent();
+  // Page numbers to the /Kids entries the lookup reaches them through.
+  std::map<int64_t, TPDFIndRef*> PagesByNumber();
   void BuildPageNumbers();
   // The first /MediaBox on the page or up its /Parent chain.
   TPDFArray* FindMediaBox() const;
