@@ -15,6 +15,24 @@ void TVelmoraPDFLibraryCMap::Clear() {
   FBFRanges.clear();
 }
 
+void TVelmoraPDFLibraryCMap::Assign(const TVelmoraPDFLibraryCMap& Source) {
+  if (&Source == this) return;
+  Clear();
+  for (const auto& Section : Source.FSections)
+    FSections.push_back(std::make_unique<TVelmoraPDFLibraryCMapSection>(*Section));
+  FCodespaceRanges = Source.FCodespaceRanges;
+  FCIDRanges = Source.FCIDRanges;
+  FBFRanges = Source.FBFRanges;
+  FCMapName = Source.FCMapName;
+  FIdentityMapping = Source.FIdentityMapping;
+  FCMapType = Source.FCMapType;
+  FSingleByteCMap = Source.FSingleByteCMap;
+  FUseCMap = Source.FUseCMap;
+  FUseCMapName = Source.FUseCMapName;
+  CIDCount = Source.CIDCount;
+  BFCount = Source.BFCount;
+}
+
 void TVelmoraPDFLibraryCMap::SetIdentityMapping() { FIdentityMapping = true; }
 
 void TVelmoraPDFLibraryCMap::AddMapping(int32_t InputSize, uint32_t Code, const TYztByteArray& Target) {

@@ -25,6 +25,9 @@ public:
   TVelmoraPDFLibraryCMap(const TVelmoraPDFLibraryCMap&) = delete;
   TVelmoraPDFLibraryCMap& operator=(const TVelmoraPDFLibraryCMap&) = delete;
 
+  // Becomes a copy of Source (sections, ranges, names and flags).
+  void Assign(const TVelmoraPDFLibraryCMap& Source);
+
   // Every code maps to itself from now on; existing mappings stay.
   void SetIdentityMapping();
   void AddMapping(int32_t InputSize, uint32_t Code, const TYztByteArray& Target);
