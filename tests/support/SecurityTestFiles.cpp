@@ -1,0 +1,118 @@
+#include "support/SecurityTestFiles.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "support/QpdfReference.h"
+#include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFStream.h"
+#include "syntax/objects/TPDFString.h"
+#include "syntax/objects/TPDFStructure.h"
+
+std::string PlainTestPDF() {
+  const std::string Content = "BT /F1 12 Tf 10 10 Td (Hello secret) Tj ET";
+  const std::string Metadata = "<?xpacket begin=''?><x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='r'?>";
+  const std::vector<std::string> Objects{
+      "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R] >>",
+      "<< /Length " + std::to_string(Content.size()) + " >>\nstream\n" + Content + "\nendstream",
+      "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Contents (A note with \\(parens\\)) /NM <00FF1000> "
+      "/T () /Kids [(one) <FEFF00740077006F>] >>",
+      "<< /Type /Metadata /Subtype /XML /Length " + std::to_string(Metadata.size()) + " >>\nstream\n" + Metadata +
+          "\nendstream",
+      "<< /Title (A title) /Author <416c6c> >>"};
+  std::string Text = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<size_t> Offsets;
+  for (size_t I = 0; I < Objects.size(); ++I) {
+    Offsets.push_back(Text.size());
+    Text += std::to_string(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
+  }
+  const size_t XRef = Text.size();
+  Text += "xref\n0 " + std::to_string(Objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t Offset : Offsets) {
+    std::string Number = std::to_string(Offset);
+    Text += std::string(10 - Number.size(), '0') + Number + " 00000 n \n";
+  }
+  Text += "trailer\n<< /Size " + std::to_string(Objects.size() + 1) + " /Root 1 0 R /Info 7 0 R >>\nstartxref\n" +
+          std::to_string(XRef) + "\n%%EOF\n";
+  return Text;
+}
+
+namespace {
+
+void Collect(const TPDFObject* Obj, const std::string& Path, std::map<std::string, std::string>& Out, int Depth) {
+  if (Obj == nullptr || Depth > 64) return;
+  if (const TPDFString* S = As<TPDFString>(Obj)) {
+    Out[Path] = S->AsString();
+  } else if (const TPDFArray* A = As<TPDFArray>(Obj)) {
+    for (int32_t I = 0; I < A->Count(); ++I) Collect(A->GetItem(I), Path + "[" + std::to_string(I) + "]", Out, Depth + 1);
+  } else if (const TPDFDictionary* D = As<TPDFDictionary>(Obj)) {
+    for (const TPDFEntry& Entry : D->Entries()) Collect(Entry.Value, Path + "/" + Entry.Key->Name(), Out, Depth + 1);
+  } else if (const TPDFStream* S = As<TPDFStream>(Obj)) {
+    Collect(S->Dictionary(), Path, Out, Depth + 1);
+    Out[Path + "#data"] = S->Stream();
+  }
+}
+
+}  // namespace
+
+std::map<std::string, std::string> StringsOf(const TPDFObject* Obj) {
+  std::map<std::string, std::string> Result;
+  Collect(Obj, "", Result, 0);
+  return Result;
+}
+
+std::vector<int32_t> ObjectNumbers(const std::string& FileText) {
+  std::vector<int32_t> Result;
+  static const std::regex Header("(?:^|[\\r\\n])(\\d+) +\\d+ +obj\\b");
+  for (auto It = std::sregex_iterator(FileText.begin(), FileText.end(), Header); It != std::sregex_iterator(); ++It)
+    Result.push_back(std::stoi((*It)[1].str()));
+  std::sort(Result.begin(), Result.end());
+  Result.erase(std::unique(Result.begin(), Result.end()), Result.end());
+  return Result;
+}
+
+TEncryptedFile::TEncryptedFile(const std::string& FileText) {
+  Doc.AddObjectsFromFileText(FileText);
+  Security.OnGetTrailer = [this] { return Trailer; };
+  const size_t StartXRef = FileText.rfind("startxref");
+  if (StartXRef == std::string::npos) return;
+  const size_t Offset = std::stoul(FileText.substr(StartXRef + 9, 24));
+  if (Offset >= FileText.size()) return;
+  if (FileText.compare(Offset, 4, "xref") == 0) {
+    const size_t Keyword = FileText.find("trailer", Offset);
+    if (Keyword != std::string::npos)
+      Trailer = As<TPDFDictionary>(Doc.Structure().Decode(std::string_view(FileText).substr(Keyword + 7)));
+    return;
+  }
+  // A cross-reference stream: its dictionary is the trailer.
+  const int32_t ObjNum = std::stoi(FileText.substr(Offset, 12));
+  if (const TPDFStream* Stream = As<TPDFStream>(Doc.Lookup(ObjNum))) Trailer = Stream->Dictionary();
+}
+
+TPDFObject* TEncryptedFile::Decrypted(int32_t ObjNum) {
+  TPDFObject* Obj = Doc.Lookup(ObjNum);
+  if (Obj != nullptr) Security.DecryptObjectTree(Security.ObjectKey(ObjNum, 0), Obj);
+  return Obj;
+}
+
+std::map<std::string, std::string> QpdfStringsOf(const std::string& Path, const std::string& Password,
+                                                  int32_t ObjNum) {
+  int Code = -1;
+  const std::string Pw = "--password=" + Password;
+  const std::string Which = "--show-object=" + std::to_string(ObjNum);
+  std::string Shown = RunQpdf({Pw, Which, Path}, Code);
+  bool IsStream = false;
+  const std::string StreamIntro = "Object is stream.  Dictionary:";
+  if (Shown.compare(0, StreamIntro.size(), StreamIntro) == 0) {
+    IsStream = true;
+    Shown.erase(0, StreamIntro.size());
+  }
+  TPDFStructure Arena;
+  std::map<std::string, std::string> Result = StringsOf(Arena.Decode(Shown));
+  if (IsStream) Result["#data"] = RunQpdf({Pw, Which, "--raw-stream-data", Path}, Code);
+  return Result;
+}

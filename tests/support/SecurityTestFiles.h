@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/TPDFSecurityHandler.h"
+#include "support/StandInDocument.h"
+
+class TPDFDictionary;
+class TPDFObject;
+
+// A small unencrypted PDF: strings in an annotation and the information
+// dictionary (literal, hex, with zero bytes, empty), an uncompressed content
+// stream and an XML metadata stream.
+std::string PlainTestPDF();
+
+// The strings and stream data inside an object, by a path of sorted keys and
+// indexes, so that two readings of one object compare whatever their layout.
+std::map<std::string, std::string> StringsOf(const TPDFObject* Obj);
+
+// The object numbers of a file's "N G obj" headers.
+std::vector<int32_t> ObjectNumbers(const std::string& FileText);
+
+// A file's objects in a stand-in document and its newest trailer (or
+// cross-reference stream dictionary), with a security handler on it.
+struct TEncryptedFile {
+  explicit TEncryptedFile(const std::string& FileText);
+  StandInDocument Doc;
+  TPDFDictionary* Trailer = nullptr;
+  TPDFSecurityHandler Security;
+  // Object ObjNum decrypted in place with its object key.
+  TPDFObject* Decrypted(int32_t ObjNum);
+};
+
+// What qpdf shows of object ObjNum of the file at Path opened with Password:
+// its strings and, for a stream, its raw (still encoded) data under "#data".
+std::map<std::string, std::string> QpdfStringsOf(const std::string& Path, const std::string& Password, int32_t ObjNum);
