@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "document/TPDFImage.h"
 #include "document/TPDFIndObj.h"
 #include "document/TPDFObjectStream.h"
 #include "document/TPDFPageTree.h"
 #include "document/TPDFSourceStream.h"
 #include "interactive/TPDFForm.h"
+#include "document/TVelmoraPDFLibraryXMP.h"
 #include "platform/LockedFile.h"
 #include "platform/WideFiles.h"
 #include "syntax/objects/TPDFArray.h"

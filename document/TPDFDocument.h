@@ -9,12 +9,15 @@
 
 #include "document/TPDFKeywordIndex.h"
 #include "document/TPDFXRefEntry.h"
+#include "document/TPDFStorageMode.h"
 #include "document/TYztLoadResult.h"
 #include "syntax/lists/TYztSortedUniqueIntegerList.h"
 
 class TPDFArray;
 class TPDFDictionary;
 class TPDFForm;
+class TPDFImage;
+class TVelmoraPDFLibraryXMP;
 class TPDFIndObj;
 class TPDFIndRef;
 class TPDFObject;
@@ -176,6 +179,46 @@ public:
   // ---- Fonts (TPDFDocumentFonts.cpp) --------------------------------------
 
   // ---- Information and catalog entries (TPDFDocumentInfo.cpp) ------------
+  // A blank one-page document replaces everything; always true.
+  bool CreateBlank();
+  // The trailer's /Info; a missing one is made (also by the readers below).
+  TPDFDictionary* GetInfoDict();
+  TPDFDictionary* InfoDict() { return GetInfoDict(); }
+  // A string's raw bytes or a stream's decoded data; empty otherwise.
+  std::string GetRawInfo(const std::string& Key);
+  std::u16string GetInfo(const std::string& Key);
+  // Also mirrored into the XMP packet ("dc:subject" only there).
+  void SetInfo(const std::string& Key, const std::u16string& Value, TPDFStorageMode Mode);
+  void SetRawInfo(const std::string& Key, const std::string& Value, TPDFStorageMode Mode);
+  void RemoveInfo(const std::string& Key);
+  // Custom keys, each in double quotes, separated by ",".
+  std::string GetInfoKeys();
+  std::string GetRawCatalogInfo(const std::string& Key);
+  std::u16string GetCatalogInfo(const std::string& Key);
+  void SetCatalogInfo(const std::string& Key, const std::u16string& ValueW, TPDFStorageMode Mode);
+  // Nothing on an encrypted document; an empty value removes the key.
+  void SetRawCatalogInfo(const std::string& Key, const std::string& Value, TPDFStorageMode Mode);
+  // Custom catalog keys, each in double quotes and followed by ",".
+  std::string GetCatalogKeys();
+  std::string GetMetadata();
+  void SetMetadata(const std::string& NewXMP);
+  std::u16string GetXMPInformation(const std::u16string& Key, const std::u16string& Delimiter);
+  bool SetXMPInformation(const std::u16string& Key, const std::u16string& Value, const std::u16string& Delimiter);
+  bool IsTaggedPDF();
+  void SetMarkInfo(bool NewMarkInfo);
+  // Only 2, and only before any file was loaded.
+  bool SetPDFAMode(int32_t NewMode);
+  int32_t PDFAMode() const { return FPDFAMode; }
+  // The one sRGB output intent of PDF/A; ColorSpace is not used.
+  void AddOutputIntent(const std::string& ColorSpace);
+  // The XMP object once made, else nullptr.
+  TVelmoraPDFLibraryXMP* XMP() const { return FXMP.get(); }
+
+  // ---- Images (TPDFDocumentImages.cpp) ------------------------------------
+  // The document's image list; empty after loading until images are searched.
+  int32_t ImageCount() const;
+  // nullptr out of range.
+  TPDFImage* Image(int32_t Index) const;
 
   // ---- Outlines (TPDFDocumentOutlines.cpp) --------------------------------
   // Items are named by references to their dictionaries; nullptr is none.
@@ -257,6 +300,17 @@ private:
   // ---- Interactive form ------------------------------------------------------
   std::unique_ptr<TPDFForm> FAcroForm;
   bool FormSearched = false;
+
+  // ---- Information and catalog entries ------------------------------------
+  void EnsureXMP();
+  // Whether the trailer has an /Encrypt entry: such a document's catalog
+  // and metadata stream are not changed.
+  bool HasEncryptEntry() const;
+  std::unique_ptr<TVelmoraPDFLibraryXMP> FXMP;
+  int32_t FPDFAMode = 0;
+
+  // ---- Images ---------------------------------------------------------------
+  std::vector<std::unique_ptr<TPDFImage>> FImages;
 
   // ---- Construction and state ------------------------------------------
   void InitDocument();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class TPDFFont;
 class TPDFPainter;
 
 using TPDFPainterChangeEvent = std::function<void(TPDFPainter* Sender)>;
@@ -25,9 +26,17 @@ public:
   // Drawing appends here and reports the change.
   void Changed();
 
+  // Makes Font the current font at Size (a size not above 0 counts as 1);
+  // nothing for no font. The font is borrowed from its document.
+  void SelectFont(TPDFFont* Font, double Size);
+  TPDFFont* CurrentFont() const { return FFont; }
+
   int32_t PDFPrecNum = 4;
+  // The text size of the current font; 0 until a font is selected.
+  double FTextSize = 0.0;
   TPDFPainterChangeEvent OnChange;
 
 private:
   std::string FSource;
+  TPDFFont* FFont = nullptr;
 };

@@ -26,6 +26,17 @@ extern "C" {
 #define BRISOLT_EXPORT
 #endif
 
+/* Width and height of the page in whole points (a page number outside 1 to
+   99999, or past the last page, names page 1); 9004: the file cannot be
+   loaded; 9005: it needs a password. */
+BRISOLT_EXPORT int32_t BRISOLT_CALL GetPDFPageWidth(const char16_t* FileName, int32_t PageNumber);
+BRISOLT_EXPORT int32_t BRISOLT_CALL GetPDFPageHeight(const char16_t* FileName, int32_t PageNumber);
+/* 1 portrait, 2 landscape or square. */
+BRISOLT_EXPORT int32_t BRISOLT_CALL GetPDFFormat(const char16_t* FileName, int32_t PageNumber);
+/* Number of content streams of page 1. */
+BRISOLT_EXPORT int32_t BRISOLT_CALL GetPDFLayerCount(const char16_t* FileName);
+/* The fonts, each "Emb:" or "Ref:" and its name, joined by "; ". */
+BRISOLT_EXPORT const char16_t* BRISOLT_CALL GetPDFeFonts(const char16_t* FileName);
 /* 0 none, 1 RGB, 2 CMYK, 3 gray, 4 another colour space. */
 BRISOLT_EXPORT int32_t BRISOLT_CALL GetPDFColourStyle(const char16_t* FileName);
 /* 0 none, 1 single page, 2 one column, 3 two columns left, 4 two columns right. */

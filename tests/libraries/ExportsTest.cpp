@@ -77,6 +77,12 @@ TEST_F(QueryExports, EachLibraryShowsExactlyItsExports) {
         EXPECT_NE(Library(library).Symbol(e.Name), nullptr) << e.Name;
       }
     }
+    for (const TFacadeExportInfo& e : FacadeExports) {
+      if (std::string(e.Library) == library) {
+        expected.insert(e.Name);
+        EXPECT_NE(Library(library).Symbol(e.Name), nullptr) << e.Name;
+      }
+    }
     const std::string command = "nm -D --defined-only '" + QueryLibraryPath(library) + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_NE(pipe, nullptr);

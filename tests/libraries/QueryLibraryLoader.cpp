@@ -16,6 +16,23 @@ const TExportInfo AllExports[17] = {
     {"Varnhelm", "PDFSignature", false},
 };
 
+const std::vector<TFacadeExportInfo> FacadeExports = {
+    {"Brisolt", "GetPDFPageWidth", false, true},   {"Brisolt", "GetPDFPageHeight", false, true},
+    {"Brisolt", "GetPDFFormat", false, true},      {"Brisolt", "GetPDFLayerCount", false, false},
+    {"Brisolt", "GetPDFeFonts", true, false},      {"Varnhelm", "GetPDFPrintA", false, false},
+    {"Varnhelm", "GetPDFChangeA", false, false},   {"Varnhelm", "GetPDFCopyA", false, false},
+    {"Varnhelm", "GetPDFCommentA", false, false},  {"Varnhelm", "GetPDFFFieldA", false, false},
+    {"Varnhelm", "GetPDFContentA", false, false},  {"Varnhelm", "GetPDFDocAssemblyA", false, false},
+    {"Varnhelm", "GetPDFUPassw", false, false},    {"Varnhelm", "GetPDFMPassw", false, false},
+    {"Varnhelm", "GetPDFSecMethod", false, false}, {"Varnhelm", "GetPDFEncLevel", false, false},
+};
+
+std::string CallFacadeExport(const TQueryLibrary& Library, const TFacadeExportInfo& Export,
+                             const std::u16string& Path, int32_t PageNumber) {
+  return Export.PageArgument ? Library.CallPage(Export.Name, Path, PageNumber)
+                             : Library.Call(Export.Name, Export.TextAnswer, Path);
+}
+
 std::string QueryLibraryPath(const std::string& Library) {
   if (Library == "Brisolt") {
     return BRISOLT_LIBRARY;
@@ -63,6 +80,14 @@ std::string TQueryLibrary::Call(const std::string& Name, bool TextAnswer,
     utf8 += static_cast<char>(*answer);
   }
   return utf8;
+}
+
+std::string TQueryLibrary::CallPage(const std::string& Name, const std::u16string& Path, int32_t PageNumber) const {
+  void* symbol = Symbol(Name);
+  if (symbol == nullptr) {
+    throw std::runtime_error("no export " + Name);
+  }
+  return std::to_string(reinterpret_cast<TPageExport>(symbol)(Path.c_str(), PageNumber));
 }
 
 std::u16string ToU16(const std::string& Utf8) {

@@ -1,0 +1,170 @@
+#include "facade/TTrelliq.h"
+#include "facade/TVelmoraPDFLibrary1115.h"
+#include "document/TPDFDocument.h"
+#include "platform/TStringStream.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Opens the handle table to the tests.
+class TOpenFacade : public TVelmoraPDFLibrary1115 {
+public:
+  using TTrelliq::CastFromID;
+  using TTrelliq::CastToID;
+  using TTrelliq::DocumentFromID;
+  using TTrelliq::FontFromID;
+};
+
+std::u16string Wide(const std::string& Path) { return std::u16string(Path.begin(), Path.end()); }
+
+// A one-page file whose page has the given /MediaBox text.
+std::string PageFile(const std::string& MediaBox, int Pages = 1) {
+  std::string text = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  std::vector<std::string> objects;
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < Pages; ++i) {
+    kids += std::to_string(3 + i) + " 0 R ";
+  }
+  objects.push_back("<< /Type /Pages /Count " + std::to_string(Pages) + " /Kids [" + kids + "] >>");
+  for (int i = 0; i < Pages; ++i) {
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + (i == 1 ? std::string("[0 0 842 595]") : MediaBox) +
+                      " >>");
+  }
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(text.size());
+    text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = text.size();
+  text += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    text += line;
+  }
+  text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+          std::to_string(xref) + "\n%%EOF\n";
+  return text;
+}
+
+TEST(TTrelliqTest, NewFacadeHoldsTheSelectedBlankDocument) {
+  TOpenFacade facade;
+  EXPECT_EQ(facade.DocumentCount(), 1);
+  ASSERT_NE(facade.SelectedDocument(), nullptr);
+  EXPECT_EQ(facade.DocumentFromID(0x58000000), facade.SelectedDocument());
+  EXPECT_EQ(facade.CastToID(facade.SelectedDocument()), 0x58000000);
+  EXPECT_EQ(facade.LastErrorCode(), 0);
+  EXPECT_EQ(facade.SelectedFont(), 0);
+  EXPECT_EQ(facade.FontName(), u"");
+  EXPECT_EQ(facade.SelectedImage(), nullptr);
+  const std::u16string producer = facade.SelectedDocument()->GetInfo("Producer");
+  EXPECT_EQ(producer.rfind(u"Velmora Trelliq Library 11.15 (", 0), 0u);
+  EXPECT_EQ(facade.SelectedDocument()->GetInfo("Creator"), producer);
+  EXPECT_EQ(facade.SelectedDocument()->GetRawInfo("CreationDate").rfind("D:", 0), 0u);
+  EXPECT_EQ(facade.SelectedDocument()->GetRawInfo("ModDate").rfind("D:", 0), 0u);
+}
+
+TEST(TTrelliqTest, HandlesNameEachObjectOnceAndIgnoreTwoHighBits) {
+  TOpenFacade facade;
+  TPDFDocument* blank = facade.SelectedDocument();
+  EXPECT_EQ(facade.CastToID(static_cast<TPDFDocument*>(nullptr)), 0);
+  EXPECT_EQ(facade.CastToID(blank), facade.CastToID(blank));
+  TPDFDocument outside;
+  const int32_t outsideHandle = facade.CastToID(&outside);
+  EXPECT_EQ(outsideHandle, 0x58000001);
+  EXPECT_EQ(facade.DocumentFromID(0x78000001), &outside);
+  EXPECT_EQ(facade.DocumentFromID(static_cast<int32_t>(0xD8000001u)), &outside);
+  EXPECT_EQ(facade.DocumentFromID(0x08000001), nullptr);
+  EXPECT_EQ(facade.DocumentFromID(0x50000001), nullptr);
+  EXPECT_EQ(facade.DocumentFromID(0x58000002), nullptr);
+  EXPECT_EQ(facade.DocumentFromID(0), nullptr);
+  EXPECT_EQ(facade.FontFromID(0x58000000), nullptr);  // a document is no font
+  // A document the facade does not hold cannot be selected.
+  EXPECT_EQ(facade.SelectDocument(outsideHandle), 0);
+  EXPECT_EQ(facade.SelectedDocument(), blank);
+  EXPECT_EQ(facade.SelectDocument(0), 0);
+  EXPECT_EQ(facade.SelectDocument(0x58000000), 1);
+  EXPECT_EQ(facade.SelectFont(0), 0);
+  EXPECT_EQ(facade.SelectFont(0x58000000), 0);
+  EXPECT_EQ(facade.GetFontID(0), 0);
+  EXPECT_EQ(facade.GetFontID(1), 0);
+}
+
+TEST(TTrelliqTest, FailedLoadsGiveTheirCodeOnceAndKeepTheSelection) {
+  TempFolder folder("facade");
+  const std::string junk = folder.Write("junk.pdf", "no PDF here");
+  const std::string empty = folder.Write("empty.pdf", "");
+  const struct {
+    const char* What;
+    std::u16string Path;
+    int32_t Code;
+  } cases[] = {
+      {"missing file", Wide(folder.PathOf("none.pdf")), 401},
+      {"folder", Wide(folder.Dir()), 401},
+      {"empty path", u"", 401},
+      {"no PDF", Wide(junk), 401},
+      {"empty file", Wide(empty), 401},
+      {"user password needed", Wide(CorpusPath("qpdf-20-pages.pdf")), 404},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTrelliq facade;
+    TPDFDocument* blank = facade.SelectedDocument();
+    EXPECT_EQ(facade.LoadFromFile(c.Path, u""), 0);
+    EXPECT_EQ(facade.LastErrorCode(), c.Code);
+    EXPECT_EQ(facade.LastErrorCode(), 0);
+    EXPECT_EQ(facade.SelectedDocument(), blank);
+    EXPECT_EQ(facade.DocumentCount(), 1);
+  }
+}
+
+TEST(TTrelliqTest, LoadedDocumentIsSelectedUnderTheNextHandle) {
+  TempFolder folder("facade");
+  const std::string file = folder.Write("a.pdf", PageFile("[0 0 612 792]"));
+  TOpenFacade facade;
+  ASSERT_EQ(facade.LoadFromFile(Wide(file), u""), 1);
+  EXPECT_EQ(facade.LastErrorCode(), 0);
+  EXPECT_EQ(facade.DocumentCount(), 2);
+  EXPECT_EQ(facade.CastToID(facade.SelectedDocument()), 0x58000001);
+  EXPECT_EQ(facade.SelectedDocument()->SourceFileName(), Wide(file));
+  EXPECT_EQ(facade.SelectDocument(0x58000000), 1);
+  EXPECT_EQ(facade.SelectDocument(0x58000001), 1);
+
+  TStringStream stream(PageFile("[0 0 612 792]"));
+  EXPECT_EQ(facade.LoadFromStream(stream, u""), 1);
+  EXPECT_EQ(facade.CastToID(facade.SelectedDocument()), 0x58000002);
+  TStringStream junk("junk");
+  EXPECT_EQ(facade.LoadFromStream(junk, u""), 0);
+  EXPECT_EQ(facade.LastErrorCode(), 401);
+}
+
+TEST(TTrelliqTest, MeasurementUnitsScaleTheSelectedDocument) {
+  TTrelliq facade;
+  const struct {
+    int32_t Units;
+    double Scale;
+  } cases[] = {{0, 1.0}, {1, 0.3527777777777778}, {2, 0.013888888888888888}, {-1, 1.0}, {3, 1.0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(facade.SetMeasurementUnits(c.Units), 1);
+    EXPECT_EQ(facade.SelectedDocument()->Scale(), c.Scale) << c.Units;
+  }
+}
+
+TEST(TTrelliqTest, SecurityInfoOfAPlainDocumentClearsTheErrorCode) {
+  TempFolder folder("facade");
+  TTrelliq facade;
+  facade.LoadFromFile(Wide(folder.PathOf("none.pdf")), u"");
+  EXPECT_EQ(facade.SecurityInfo(0), 0);
+  EXPECT_EQ(facade.LastErrorCode(), 0);
+  EXPECT_EQ(facade.SecurityInfo(3), 4);
+  EXPECT_EQ(facade.SecurityInfo(10), 11);
+  EXPECT_EQ(facade.SecurityInfo(14), 11);
+}
+
+}  // namespace
