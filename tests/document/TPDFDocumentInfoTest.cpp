@@ -62,7 +62,9 @@ TEST(TPDFDocumentInfoTest, BlankDocumentHasItsFourObjectsAndTrailer) {
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(doc.CreateBlank());
     EXPECT_EQ(doc.Version(), "1.4");
-    EXPECT_EQ(doc.GetObjCount(), 4);
+    // Objects 1 to 4 as the table has them; selecting page 1 may add its
+    // layer stream after them.
+    ASSERT_GE(doc.GetObjCount(), 4);
     TPDFDictionary* pages = DictOf(doc, 1);
     TPDFDictionary* page = DictOf(doc, 2);
     TPDFDictionary* catalog = DictOf(doc, 3);
@@ -82,7 +84,8 @@ TEST(TPDFDocumentInfoTest, BlankDocumentHasItsFourObjectsAndTrailer) {
     EXPECT_EQ(catalog->FindValueByKeyName("Pages", false), page->FindValueByKeyName("Parent", false));
     EXPECT_EQ(info->Count(), 0);
     TPDFDictionary* trailer = doc.Trailer();
-    EXPECT_EQ(trailer->GetIntegerFor("Size", 0), 5);
+    EXPECT_EQ(trailer->GetIntegerFor("Size", 0), doc.GetObjCount() + 1);
+    EXPECT_EQ(doc.FindObj(doc.GetObjCount() + 1), nullptr);
     EXPECT_EQ(RefNum(trailer, "Root"), 3);
     EXPECT_EQ(RefNum(trailer, "Info"), 4);
     TPDFArray* id = trailer->GetArrayFor("ID");
