@@ -168,3 +168,60 @@ TEST(TTrelliqTest, SecurityInfoOfAPlainDocumentClearsTheErrorCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TTrelliqPagesTest, BlankDocumentHasOneLetterPage) {
+  TTrelliq facade;
+  EXPECT_EQ(facade.PageCount(), 1);
+  EXPECT_EQ(facade.PageWidth(), 612);
+  EXPECT_EQ(facade.PageHeight(), 792);
+  EXPECT_EQ(facade.GetTextSize(), 0);
+}
+
+TEST(TTrelliqPagesTest, SelectPageOutsideTheDocumentKeepsTheCurrentPage) {
+  TempFolder folder("facade");
+  const std::string file = folder.Write("two.pdf", PageFile("[0 0 612 792]", 2));
+  TTrelliq facade;
+  ASSERT_EQ(facade.LoadFromFile(Wide(file), u""), 1);
+  EXPECT_EQ(facade.PageCount(), 2);
+  EXPECT_EQ(facade.SelectPage(2), 1);
+  EXPECT_EQ(facade.PageWidth(), 842);
+  for (int32_t page : {0, 3, -1}) {
+    EXPECT_EQ(facade.SelectPage(page), 0) << page;
+    EXPECT_EQ(facade.PageWidth(), 842) << page;
+  }
+  EXPECT_EQ(facade.SelectPage(1), 1);
+  EXPECT_EQ(facade.PageWidth(), 612);
+  // A failed load leaves the loaded document selected.
+  EXPECT_EQ(facade.LoadFromFile(Wide(folder.PathOf("none.pdf")), u""), 0);
+  EXPECT_EQ(facade.PageCount(), 2);
+}
+
+TEST(TTrelliqPagesTest, PageSizesFollowTheUnitsAndTheBoxCorners) {
+  const struct {
+    const char* MediaBox;
+    int32_t Units;
+    double Width;
+    double Height;
+  } cases[] = {
+      {"[0 0 612 792]", 0, 612, 792},
+      {"[0 0 612 792]", 1, 215.9, 279.4},
+      {"[0 0 612 792]", 2, 8.5, 11},
+      {"[612 792 0 0]", 0, 612, 792},
+      {"[0 0 595.3 841.9]", 0, 595.3, 841.9},
+      {"[-100 -50 100 50]", 0, 200, 100},
+  };
+  TempFolder folder("facade");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.MediaBox);
+    const std::string file = folder.Write("page.pdf", PageFile(c.MediaBox));
+    TTrelliq facade;
+    ASSERT_EQ(facade.LoadFromFile(Wide(file), u""), 1);
+    facade.SetMeasurementUnits(c.Units);
+    EXPECT_NEAR(facade.PageWidth(), c.Width, 1e-9);
+    EXPECT_NEAR(facade.PageHeight(), c.Height, 1e-9);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "libraries/QueryLibraryLoader.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// The exports that load the document through the facade, as an outside program
+// calls them: each library loaded by its file name, small files written here.
+
+namespace {
+
+// A file of the given page dictionaries' extra entries (one per page).
+std::string PagesFile(const std::vector<std::string>& Pages, const std::string& TrailerExtra = "") {
+  std::string text = "%PDF-1.4\n";
+  std::vector<std::string> objects;
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (std::size_t i = 0; i < Pages.size(); ++i) {
+    kids += std::to_string(3 + i) + " 0 R ";
+  }
+  objects.push_back("<< /Type /Pages /Count " + std::to_string(Pages.size()) + " /Kids [" + kids + "] >>");
+  for (const std::string& page : Pages) {
+    objects.push_back("<< /Type /Page /Parent 2 0 R " + page + " >>");
+  }
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(text.size());
+    text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = text.size();
+  text += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    text += line;
+  }
+  text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + TrailerExtra +
+          " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return text;
+}
+
+std::string MediaBoxFile(const std::string& Box) { return PagesFile({"/MediaBox " + Box}); }
+
+class FacadeExportCalls : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    for (const char* name : {"Brisolt", "Varnhelm"}) {
+      Libraries[name] = std::make_unique<TQueryLibrary>(QueryLibraryPath(name));
+    }
+  }
+  static void TearDownTestSuite() { Libraries.clear(); }
+
+  static const TFacadeExportInfo& Export(const std::string& Name) {
+    for (const TFacadeExportInfo& e : FacadeExports) {
+      if (Name == e.Name) {
+        return e;
+      }
+    }
+    throw std::invalid_argument(Name);
+  }
+  static std::string Call(const std::string& Name, const std::u16string& Path, int32_t Page = 1) {
+    const TFacadeExportInfo& e = Export(Name);
+    return CallFacadeExport(*Libraries.at(e.Library), e, Path, Page);
+  }
+  std::u16string File(const std::string& Content) {
+    return ToU16(Folder.Write("f" + std::to_string(Count++) + ".pdf", Content));
+  }
+
+  static std::map<std::string, std::unique_ptr<TQueryLibrary>> Libraries;
+  TempFolder Folder{"facade-exports"};
+  int Count = 0;
+};
+
+std::map<std::string, std::unique_ptr<TQueryLibrary>> FacadeExportCalls::Libraries;
+
+TEST_F(FacadeExportCalls, PageSizeAndFormatFromTheMediaBox) {
+  const struct {
+    const char* Box;
+    const char* Width;
+    const char* Height;
+    const char* Format;
+  } cases[] = {
+      {"[0 0 612 792]", "612", "792", "1"},   {"[0 0 842 595]", "842", "595", "2"},
+      {"[0 0 500 500]", "500", "500", "2"},   {"[0 0 595.3 841.9]", "595", "842", "1"},
+      {"[612 792 0 0]", "612", "792", "1"},   {"[0 0 612.5 613.5]", "612", "614", "1"},
+      {"[0 0 500.5 499.5]", "500", "500", "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Box);
+    const std::u16string path = File(MediaBoxFile(c.Box));
+    EXPECT_EQ(Call("GetPDFPageWidth", path), c.Width);
+    EXPECT_EQ(Call("GetPDFPageHeight", path), c.Height);
+    EXPECT_EQ(Call("GetPDFFormat", path), c.Format);
+  }
+}
+
+TEST_F(FacadeExportCalls, PageNumbersOutsideTheDocumentNamePageOne) {
+  const std::u16string path = File(PagesFile({"/MediaBox [0 0 612 792]", "/MediaBox [0 0 842 595]"}));
+  EXPECT_EQ(Call("GetPDFFormat", path, 2), "2");
+  EXPECT_EQ(Call("GetPDFPageWidth", path, 2), "842");
+  for (int32_t page : {1, 3, 0, -5, 100000, INT32_MIN}) {
+    EXPECT_EQ(Call("GetPDFPageWidth", path, page), "612") << page;
+    EXPECT_EQ(Call("GetPDFFormat", path, page), "1") << page;
+  }
+}
+
+TEST_F(FacadeExportCalls, InheritedAndMissingMediaBoxes) {
+  // No /MediaBox anywhere: the default letter size.
+  EXPECT_EQ(Call("GetPDFPageWidth", File(PagesFile({""}))), "612");
+  EXPECT_EQ(Call("GetPDFPageHeight", File(PagesFile({""}))), "792");
+  // A box far beyond the 32-bit range answers its end, never undefined.
+  EXPECT_EQ(Call("GetPDFPageWidth", File(MediaBoxFile("[0 0 99999999999999 10]"))), "2147483647");
+}
+
+TEST_F(FacadeExportCalls, FilesThatCannotBeLoaded) {
+  const std::u16string junk = File("not a PDF at all");
+  const std::u16string empty = File("");
+  for (const TFacadeExportInfo& e : FacadeExports) {
+    SCOPED_TRACE(e.Name);
+    const bool password = std::string(e.Name) == "GetPDFUPassw" || std::string(e.Name) == "GetPDFMPassw";
+    EXPECT_EQ(Call(e.Name, junk), "9004");
+    EXPECT_EQ(Call(e.Name, empty), "9004");
+    // The empty password opens this file neither as user nor as owner.
+    EXPECT_EQ(Call(e.Name, ToU16(CorpusPath("qpdf-20-pages.pdf"))), password ? "1" : "9005");
+  }
+}
+
+TEST_F(FacadeExportCalls, PathChecksComeFirst) {
+  const auto txt = Folder.Write("found.txt", MediaBoxFile("[0 0 1 1]"));
+  for (const TFacadeExportInfo& e : FacadeExports) {
+    SCOPED_TRACE(e.Name);
+    EXPECT_EQ(Call(e.Name, ToU16(Folder.PathOf("missing.pdf"))), "9001");
+    EXPECT_EQ(Call(e.Name, ToU16(Folder.PathOf("missing.txt"))), "9001");
+    EXPECT_EQ(Call(e.Name, u""), "9001");
+    EXPECT_EQ(Call(e.Name, ToU16(txt)), "9002");
+  }
+  // The existence test trims the path, loading does not.
+  const std::u16string path = File(MediaBoxFile("[0 0 612 792]"));
+  EXPECT_EQ(Call("GetPDFPageWidth", u" " + path), "9004");
+  EXPECT_EQ(Call("GetPDFeFonts", u" " + path), "9004");
+}
+
+TEST_F(FacadeExportCalls, AReadOnlyFileKeepsItsModeOnEveryAnswer) {
+  const std::u16string good = File(MediaBoxFile("[0 0 612 792]"));
+  const std::u16string junk = File("junk");
+  for (const std::u16string& path : {good, junk}) {
+    const std::string utf8(path.begin(), path.end());
+    ASSERT_EQ(chmod(utf8.c_str(), 0444), 0);
+    Call("GetPDFPageWidth", path);
+    Call("GetPDFPrintA", path);
+    struct stat info {};
+    ASSERT_EQ(stat(utf8.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+  }
+}
+
+TEST_F(FacadeExportCalls, APlainFileAllowsEverythingAndHasNoPassword) {
+  const std::u16string path = File(MediaBoxFile("[0 0 612 792]"));
+  const std::map<std::string, std::string> expected = {
+      {"GetPDFPrintA", "1"},       {"GetPDFChangeA", "1"},   {"GetPDFCopyA", "1"},
+      {"GetPDFCommentA", "1"},     {"GetPDFFFieldA", "1"},   {"GetPDFContentA", "1"},
+      {"GetPDFDocAssemblyA", "1"}, {"GetPDFUPassw", "0"},    {"GetPDFMPassw", "0"},
+      {"GetPDFSecMethod", "1"},    {"GetPDFEncLevel", "1"},
+  };
+  for (const auto& [name, answer] : expected) {
+    EXPECT_EQ(Call(name, path), answer) << name;
+  }
+}
+
+TEST_F(FacadeExportCalls, AFileWithoutFontResourcesListsNoFonts) {
+  // A font dictionary that no page's resources name is not listed.
+  EXPECT_EQ(Call("GetPDFeFonts", File(PagesFile({"/MediaBox [0 0 612 792] /Resources << >>"}))), "");
+}
+
+}  // namespace
