@@ -86,6 +86,7 @@ THeader TakeHeader(std::string_view T) {
 // The header read in place from Start; false when a bound was hit.
 bool ReadHeader(std::string_view Src, int64_t Start, THeader& H) {
   const int64_t Size = static_cast<int64_t>(Src.size());
+  if (Start < 0 || Start >= Size) return false;
   int64_t P = Start;
   auto SkipNonNumber = [&] {
     const int64_t Limit = P + kMaxSkip;

@@ -71,6 +71,7 @@ TEST(TPDFIndObj, HeadersAFewBytesOffAreFound) {
       {-8, "", false},                           // 8 or more before: not searched
       {100, std::string(100, ' '), true},        // far after, no digit between
       {2000, std::string(2000, ' '), false},     // beyond the bytes skipped before a number
+      {-100000, "", false},                      // past the end of the file
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Shift);
