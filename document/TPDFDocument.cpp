@@ -67,6 +67,10 @@ void TPDFDocument::InitDocument() {
   FIndObjKey.clear();
   FXRefObjLoaded.Clear();
   FScale = 1.0;
+  FOrigin = 0;
+  FCompressImages = 0;
+  FCompressFonts = 0;
+  FUseExistingFonts = 0;
   FXRefTable.clear();
 }
 

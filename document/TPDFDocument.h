@@ -66,6 +66,19 @@ public:
   void SetScale(double Value) { FScale = Value; }
   bool UseUnsafeLayers() const { return FUseUnsafeLayers; }
   void SetUseUnsafeLayers(bool Value);
+  bool Changed() const { return FChanged; }
+  bool UserModDate() const { return FUserModDate; }
+  void SetUserModDate(bool Value) { FUserModDate = Value; }
+  int32_t Origin() const { return FOrigin; }
+  void SetOrigin(int32_t Value) { FOrigin = Value; }
+  int32_t CompressImages() const { return FCompressImages; }
+  void SetCompressImages(int32_t Value) { FCompressImages = Value; }
+  int32_t CompressFonts() const { return FCompressFonts; }
+  void SetCompressFonts(int32_t Value) { FCompressFonts = Value; }
+  int32_t UseExistingFonts() const { return FUseExistingFonts; }
+  void SetUseExistingFonts(int32_t Value) { FUseExistingFonts = Value; }
+  // PDF/A mode may still be set: only on a document not loaded from a file.
+  bool PDFAModePossible() const { return FPDFAModePossible; }
   const std::u16string& SourceFileName() const { return FSourceFileName; }
   void SetSourceFileName(const std::u16string& Value) { FSourceFileName = Value; }
 
@@ -379,6 +392,10 @@ private:
   bool FUserModDate = false;
   bool FLinearized = false;
   double FScale = 1.0;
+  int32_t FOrigin = 0;
+  int32_t FCompressImages = 0;
+  int32_t FCompressFonts = 0;
+  int32_t FUseExistingFonts = 0;
   bool FUseUnsafeLayers = false;
   bool FNoPagesDict = false;
   int32_t FMaxObjNum = 0;
