@@ -6,7 +6,9 @@
 #include "document/TPDFImage.h"
 #include "document/TPDFIndObj.h"
 #include "document/TPDFObjectStream.h"
+#include "document/TPDFFont.h"
 #include "document/TPDFPageTree.h"
+#include "document/TPDFToUnicodeCache.h"
 #include "document/TPDFSourceStream.h"
 #include "interactive/TPDFForm.h"
 #include "document/TVelmoraPDFLibraryXMP.h"
@@ -75,6 +77,11 @@ void TPDFDocument::InitDocument() {
 }
 
 void TPDFDocument::ClearDocument() {
+  // Fonts point into the arena that is about to be cleared.
+  FFonts.clear();
+  FToUnicodeCache.reset();
+  FHTMLFont.fill(nullptr);
+  FHasDefaultHTMLFonts = false;
   FObjectStreams.clear();
   FObjectStreamBytes = 0;
   FStructure->Clear();
@@ -99,7 +106,7 @@ void TPDFDocument::SetUseUnsafeLayers(bool Value) {
 
 void TPDFDocument::BindPageTree(TPDFDictionary* PagesNode) {
   FPageTree.reset();
-  FPageTree = std::make_unique<TPDFPageTree>(PagesNode);
+  FPageTree = std::make_unique<TPDFPageTree>(PagesNode, &FFonts);
   FPageTree->SetUseUnsafeLayers(FUseUnsafeLayers);
   if (PagesNode == nullptr) return;
   FPageTree->OnFindPage = [this](TPDFIndRef* PageRef) { return FindPage(PageRef); };

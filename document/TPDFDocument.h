@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "document/TPDFKeywordIndex.h"
+#include "document/TPDFPageTree.h"
+#include "document/TPDFStdFont.h"
 #include "document/TPDFXRefEntry.h"
 #include "document/TPDFStorageMode.h"
 #include "document/TYztLoadResult.h"
@@ -15,6 +18,7 @@
 
 class TPDFArray;
 class TPDFDictionary;
+class TPDFFont;
 class TPDFForm;
 class TPDFImage;
 class TVelmoraPDFLibraryXMP;
@@ -25,7 +29,9 @@ class TPDFObjectStream;
 class TPDFPageTree;
 class TPDFStream;
 class TPDFStructure;
+class TPDFToUnicodeCache;
 class TStream;
+class TTrelliqStringList;
 
 // One PDF document in memory: the whole file's bytes, the arena of its
 // objects, the cross-reference table, one record per indirect object, the
@@ -190,6 +196,49 @@ public:
   bool RemoveSharedLayers();
 
   // ---- Fonts (TPDFDocumentFonts.cpp) --------------------------------------
+  // Adds the font dictionaries among the indirect objects that are not in the
+  // list yet; answers how many it met (Type0 wrappers, which are not kept,
+  // included: their descendants are fonts of their own).
+  int32_t FindFonts();
+  int32_t GetFontCount() const { return static_cast<int32_t>(FFonts.size()); }
+  int32_t FontCount() const { return GetFontCount(); }
+  // FontIndex counts from 0; nullptr outside the list.
+  TPDFFont* GetFont(int32_t FontIndex) const;
+  TPDFFont* Font(int32_t FontIndex) const { return GetFont(FontIndex); }
+  bool IsFont(const TPDFFont* AFont) const;
+  bool FontExists(int32_t ObjNum, int32_t GenNum) const;
+  // PageNumber 0: any page (each page the tree holds, once) or the root /Pages
+  // node has a /Font resource dictionary; otherwise that page alone.
+  bool HasFontResources(int32_t PageNumber);
+  // Font creation: the new font (kept in the list) or nullptr.
+  TPDFFont* NewStdFont(TPDFStdFont StdFont);
+  TPDFFont* NewTrueTypeFont(const std::u16string& FontName, bool Embed, bool Force, bool LoadKernPairs);
+  TPDFFont* NewTrueTypeFontFromStream(TStream& Source);
+  TPDFFont* NewType1Font(const std::u16string& FileName);
+  TPDFFont* NewOpenTypeFont(TStream& Source);
+  TPDFFont* NewSubsettedFont(const std::u16string& FontName, int32_t CharSet, const std::u16string& SubsetChars);
+  TPDFFont* NewSubsettedTrueTypeFont(const std::u16string& FontName, const std::u16string& SubsetChars,
+                                     int32_t Options);
+  TPDFFont* NewCJKFont(int32_t CJKFontID);
+  // The form's standard-font request: makes standard font StandardFontID (0
+  // to 13, another ID counts as 4) under its short form name, enters it in
+  // the form's default resources and answers its reference.
+  TPDFIndRef* StandardFont(int32_t StandardFontID);
+  // Options below 10: standard fonts in place of TrueType/Type1 fonts whose
+  // names are aliases of one (1 also drops /ToUnicode and subset widths);
+  // 10: removes the embedded program of such fonts.
+  void ReplaceFonts(int32_t Options);
+  void AddDefaultHTMLFonts();
+  void SetHTMLFonts();
+  void SetHTMLFont(const std::string& FontSet, int32_t Index, TPDFFont* AFont);
+  TPDFFont* GetHTMLFont(int32_t Index) const;
+  bool SetHTMLOption(const std::string& OptionName, const std::string& OptionValue);
+  const std::vector<std::string>& HTMLEquivalentTags() const { return FHTMLEquivalentTags; }
+  void SetNoEmbedFontList(const TTrelliqStringList& FontList);
+  void ClearNoEmbedFontList();
+  const std::vector<std::string>& NoEmbedFontList() const { return FNoEmbedFontList; }
+  int32_t CompressFonts() const { return FCompressFonts; }
+  void SetCompressFonts(int32_t Value) { FCompressFonts = Value; }
 
   // ---- Information and catalog entries (TPDFDocumentInfo.cpp) ------------
   // A blank one-page document replaces everything; always true.
@@ -309,6 +358,22 @@ private:
   TPDFDictionary* EmbeddedFileSpec(int32_t Index, std::u16string* Title);
   // A reference to Obj, made an indirect object first when it is not one.
   TPDFIndRef* IndirectRefTo(TPDFObject* Obj);
+
+  // ---- Fonts -------------------------------------------------------------------
+  // Appends AFont and answers it; a builder that failed frees it and answers nullptr.
+  TPDFFont* KeepFont(std::unique_ptr<TPDFFont> AFont, bool Built);
+  std::unique_ptr<TPDFFont> MakeFont(bool Compress);
+  // The /Font dictionary of a page's own /Resources, nullptr when none.
+  static TPDFDictionary* PageFontResources(const TPDFDictionary* Page);
+  void ReplaceFontsIn(TPDFDictionary* FontResources, int32_t Options);
+  // Fonts point into the arena but touch nothing of it when they are freed.
+  TPDFFontList FFonts;
+  std::unique_ptr<TPDFToUnicodeCache> FToUnicodeCache;
+  std::array<TPDFFont*, 4> FHTMLFont{};
+  bool FHasDefaultHTMLFonts = false;
+  std::vector<std::string> FHTMLEquivalentTags;
+  std::vector<std::string> FNoEmbedFontList;
+  int32_t FCompressFonts = 0;
 
   // ---- Interactive form ------------------------------------------------------
   std::unique_ptr<TPDFForm> FAcroForm;

@@ -20,6 +20,8 @@
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/ByteStringUtils.h"
 
+using enum TPDFFontType;
+
 namespace {
 
 // Accepted names of each standard font, each followed by "*".

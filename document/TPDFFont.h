@@ -158,7 +158,7 @@ private:
   std::string FFontName;
   std::string FFontFamily;
   TPDFIndRef* FIndRef = nullptr;
-  TPDFFontType FFontType = ftUnknown;
+  TPDFFontType FFontType = TPDFFontType::ftUnknown;
   bool FIsEmbedded = false;
   bool FIsSubsetted = false;
   std::string FCIDWidths;

@@ -5,7 +5,8 @@
 // Kinds of font. Reading a font dictionary gives ftUnknown, ftStandard,
 // ftTrueTypeRef (embedded or not), ftType1, ftType3, ftType1CID,
 // ftTrueTypeCID or ftCJK; the others come from font creation.
-enum TPDFFontType : uint8_t {
+// Scoped: the form field types use the same "ft" names.
+enum class TPDFFontType : uint8_t {
   ftUnknown,
   ftStandard,
   ftTrueTypeRef,

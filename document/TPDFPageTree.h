@@ -13,7 +13,9 @@
 class TPDFAnnots;
 class TPDFArray;
 class TPDFDictionary;
+class TPDFField;
 class TPDFFont;
+class TPDFImage;
 class TPDFIndRef;
 class TPDFObject;
 class TPDFPainter;
@@ -127,7 +129,36 @@ public:
   // The layers in /Contents order; the arena owns them.
   const std::vector<TPDFStream*>& PageContent() const { return FPageContent; }
 
+  // ---- Resources of the selected page (TPDFPageTreeResources.cpp) -----------
+  // The page's /Resources, else its parent node's (shared), else a new empty
+  // one on the page; nullptr without a selected page.
+  TPDFDictionary* GetResources();
+  TPDFDictionary* Resources() { return GetResources(); }
+  void UseFont(TPDFFont* Font);
+  void UseImage(TPDFImage* Image);
+  void UseXObject(const std::string& XOName, TPDFIndRef* XObjectRef);
+  // Resources nullptr: the page's.
+  void UseGS(const std::string& GSName, TPDFIndRef* GS, TPDFDictionary* Resources);
+  void UseColorSpace(const std::string& CSName, TPDFIndRef* CS);
+  void UsePattern(const std::string& CSName, TPDFIndRef* CS);
+  void UseShading(const std::string& CSName, TPDFIndRef* CS);
+  // The resource name the group is entered under; empty without resources.
+  std::string UseOCG(TPDFIndRef* OCGRef);
+  void UseField(TPDFField* Field);
+  void ReleaseField(TPDFField* Field);
+  void ReleaseFieldFromPage(TPDFField* Field, TPDFIndRef* PageRef);
+  bool ReplaceImage(TPDFImage* OriginalImage, TPDFImage* NewImage);
+  // Report lines (CR LF each) of the colour spaces the page's resources use.
+  std::string FindColorSpaces(int32_t Options);
+  void SetThumb(TPDFIndRef* ImageRef);
+  void SetPageTransparencyGroup(const std::string& CS, bool IsolateFlag, bool KnockoutFlag);
+
 private:
+  // Enters Name -> Ref in the category dictionary Category of Resources.
+  void UseResource(TPDFDictionary* Resources, const std::string& Category, const std::string& Name, TPDFIndRef* Ref);
+  void UseImageOnce(TPDFImage* Image, std::vector<const TPDFImage*>& Entered);
+  void RemoveFieldWidgets(TPDFDictionary* Page, TPDFField* Field);
+
   // The drawing state's change handler.
   void PainterChange();
   // Loads Text into the drawing state without writing it back.

@@ -9,6 +9,8 @@
 #include "syntax/objects/TPDFNumeric.h"
 #include "syntax/objects/TPDFStructure.h"
 
+using enum TPDFFontType;
+
 namespace {
 
 class FontTest : public ::testing::Test {
