@@ -237,8 +237,6 @@ public:
   void SetNoEmbedFontList(const TTrelliqStringList& FontList);
   void ClearNoEmbedFontList();
   const std::vector<std::string>& NoEmbedFontList() const { return FNoEmbedFontList; }
-  int32_t CompressFonts() const { return FCompressFonts; }
-  void SetCompressFonts(int32_t Value) { FCompressFonts = Value; }
 
   // ---- Information and catalog entries (TPDFDocumentInfo.cpp) ------------
   // A blank one-page document replaces everything; always true.
@@ -373,7 +371,6 @@ private:
   bool FHasDefaultHTMLFonts = false;
   std::vector<std::string> FHTMLEquivalentTags;
   std::vector<std::string> FNoEmbedFontList;
-  int32_t FCompressFonts = 0;
 
   // ---- Interactive form ------------------------------------------------------
   std::unique_ptr<TPDFForm> FAcroForm;
