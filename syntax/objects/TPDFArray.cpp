@@ -10,6 +10,7 @@
 #include "syntax/objects/TPDFNumeric.h"
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFStructure.h"
+#include "syntax/objects/TPDFTextBudget.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void TPDFArray::TakeSlot() {
 void TPDFArray::Add(TPDFObject* Value) {
   TakeSlot();
   FItems.push_back(Value);
+  CountHolder(Value, 1);
   FChanged = true;
 }
 
@@ -43,25 +45,28 @@ void TPDFArray::Insert(int32_t Index, TPDFObject* Value) {
   if (Index < 0 || Index > Count()) return;
   TakeSlot();
   FItems.insert(FItems.begin() + Index, Value);
+  CountHolder(Value, 1);
   FChanged = true;
 }
 
 void TPDFArray::Replace(int32_t Index, TPDFObject* Obj) {
   if (Index < 0 || Index >= Count()) return;
   if (FOwner != nullptr) FOwner->RemoveObject(FItems[static_cast<size_t>(Index)]);
-  FItems[static_cast<size_t>(Index)] = Obj;
-  FChanged = true;
+  ReplaceNoKill(Index, Obj);
 }
 
 void TPDFArray::ReplaceNoKill(int32_t Index, TPDFObject* Obj) {
   if (Index < 0 || Index >= Count()) return;
+  CountHolder(FItems[static_cast<size_t>(Index)], -1);
   FItems[static_cast<size_t>(Index)] = Obj;
+  CountHolder(Obj, 1);
   FChanged = true;
 }
 
 void TPDFArray::Delete(int32_t Index) {
   if (Index < 0 || Index >= Count()) return;
   if (FOwner != nullptr) FOwner->RemoveObject(FItems[static_cast<size_t>(Index)]);
+  CountHolder(FItems[static_cast<size_t>(Index)], -1);
   FItems.erase(FItems.begin() + Index);
   ++FReserved;
   FChanged = true;
@@ -91,6 +96,7 @@ void TPDFArray::Clear() {
   if (FOwner != nullptr) {
     for (TPDFObject* Item : FItems) FOwner->RemoveObject(Item);
   }
+  CountChildHolders(-1);
   FItems.clear();
   FItems.shrink_to_fit();
   FReserved = 0;
@@ -129,29 +135,34 @@ bool TPDFArray::AllItemsNumeric() const {
                      [](const TPDFObject* Item) { return As<TPDFNumeric>(Item) != nullptr; });
 }
 
-void TPDFArray::ShiftIndRef(int32_t Offset) {
+void TPDFArray::CountChildHolders(int32_t Delta) const {
+  for (TPDFObject* Item : FItems) CountHolder(Item, Delta);
+}
+
+void TPDFArray::ShiftWalk(int32_t Offset, TPDFVisited& Visited) {
+  if (!Visited.insert(this).second) return;
   TPDFNestingGuard Guard;
   if (Guard.TooDeep()) return;
-  for (TPDFObject* Item : FItems) {
-    if (Item != nullptr) Item->ShiftIndRef(Offset);
-  }
+  for (TPDFObject* Item : FItems) ShiftStep(Item, Offset, Visited);
   if (!FItems.empty()) FChanged = true;
 }
 
-void TPDFArray::Purge() {
+void TPDFArray::PurgeWalk(TPDFVisited& Visited) {
+  if (!Visited.insert(this).second) return;
   if (FOwner != nullptr) {
     for (TPDFObject* Item : FItems) FOwner->RemoveObject(Item);
   }
   FChanged = true;
-  TPDFObject::Purge();
+  TPDFObject::PurgeWalk(Visited);
 }
 
-bool TPDFArray::GetHasChanged() const {
+bool TPDFArray::ChangedWalk(TPDFVisited& Visited) const {
   if (FChanged) return true;
+  if (!Visited.insert(this).second) return false;
   TPDFNestingGuard Guard;
   if (Guard.TooDeep()) return false;
   for (const TPDFObject* Item : FItems) {
-    if (Item != nullptr && Item->GetHasChanged()) return true;
+    if (ChangedStep(Item, Visited)) return true;
   }
   return false;
 }
@@ -159,10 +170,13 @@ bool TPDFArray::GetHasChanged() const {
 std::string TPDFArray::Output() const {
   TPDFNestingGuard Guard;
   if (Guard.TooDeep()) throw EEngineError("Array nested too deep to write");
+  TPDFTextBudget Budget(FOwner != nullptr ? FOwner->TextBound : kDefaultDecodeCap);
   std::string Result = "[ ";
   size_t LineStart = 0;
   for (const TPDFObject* Item : FItems) {
+    const size_t Mark = Result.size();
     if (Item != nullptr) Result += Item->Output();
+    Budget.Spend(Result.size() - Mark);
     if (Result.back() != '\n') Result += ' ';
     if (Result.size() - LineStart > kOutputLineWidth) {
       Result += '\n';

@@ -37,9 +37,6 @@ public:
   bool HasMatchingChild(const std::string& Test) const;
   int32_t ItemIndexMatch(const TPDFObject* AObject) const;
   bool AllItemsNumeric() const;
-  void ShiftIndRef(int32_t Offset) override;
-  void Purge() override;
-  bool GetHasChanged() const override;
   std::string Output() const override;
 
   // Typed readers: one reference followed; Default (or nullptr) for a
@@ -51,6 +48,12 @@ public:
   TPDFDictionary* GetDictAt(int32_t Index) const;
   TPDFArray* GetArrayAt(int32_t Index) const;
   TPDFStream* GetStreamAt(int32_t Index) const;
+
+protected:
+  bool ChangedWalk(TPDFVisited& Visited) const override;
+  void PurgeWalk(TPDFVisited& Visited) override;
+  void ShiftWalk(int32_t Offset, TPDFVisited& Visited) override;
+  void CountChildHolders(int32_t Delta) const override;
 
 private:
   void TakeSlot();

@@ -2,6 +2,7 @@
 
 #include "platform/EEngineError.h"
 #include "syntax/objects/TPDFArray.h"
+#include "syntax/objects/EObjectTextTooLong.h"
 #include "syntax/objects/TPDFBoolean.h"
 #include "syntax/objects/TPDFIndRef.h"
 #include "syntax/objects/TPDFName.h"
@@ -10,6 +11,7 @@
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFString.h"
 #include "syntax/objects/TPDFStructure.h"
+#include "syntax/objects/TPDFTextBudget.h"
 
 TPDFDictionary::TPDFDictionary(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
 
@@ -56,6 +58,7 @@ void TPDFDictionary::AddDict(TPDFDictionary* Dict) {
   for (const TPDFEntry& Entry : Dict->FEntries) {
     if (Entry.Key == nullptr || FindIndexByKeyName(Entry.Key->Name()) >= 0) continue;
     FEntries.push_back(Entry);
+    CountEntry(Entry, 1);
     Appended = true;
   }
   if (Appended) FChanged = true;
@@ -64,7 +67,11 @@ void TPDFDictionary::AddDict(TPDFDictionary* Dict) {
 void TPDFDictionary::Assign(TPDFDictionary* Dict) {
   if (Dict != nullptr && Dict != this) {
     if (Dict->Owner() != FOwner) Dict = Reparse(Dict);
-    if (Dict != nullptr) FEntries = Dict->FEntries;
+    if (Dict != nullptr) {
+      CountChildHolders(-1);
+      FEntries = Dict->FEntries;
+      CountChildHolders(1);
+    }
   }
   FChanged = true;
 }
@@ -72,6 +79,7 @@ void TPDFDictionary::Assign(TPDFDictionary* Dict) {
 void TPDFDictionary::DeleteEntryByKeyName(std::string_view Key) {
   const int32_t Index = FindIndexByKeyName(Key);
   if (Index < 0) return;
+  CountEntry(FEntries[static_cast<size_t>(Index)], -1);
   FEntries.erase(FEntries.begin() + Index);
   FChanged = true;
 }
@@ -92,13 +100,18 @@ void TPDFDictionary::RenameKey(std::string_view OldName, const std::string& NewN
   for (TPDFEntry& Entry : FEntries) {
     if (Entry.Key != nullptr && Entry.Key->Name() == OldName) {
       // A new key object: the old one may be shared with other dictionaries.
+      CountHolder(Entry.Key, -1);
       Entry.Key = FOwner->NewCommonName(NewName);
+      CountHolder(Entry.Key, 1);
       FChanged = true;
     }
   }
 }
 
-void TPDFDictionary::RemoveKeys() { FEntries.clear(); }
+void TPDFDictionary::RemoveKeys() {
+  CountChildHolders(-1);
+  FEntries.clear();
+}
 
 void TPDFDictionary::Clear() {
   if (FOwner != nullptr) {
@@ -107,17 +120,21 @@ void TPDFDictionary::Clear() {
       FOwner->RemoveObject(Entry.Value);
     }
   }
+  CountChildHolders(-1);
   FEntries.clear();
   FChanged = true;
 }
 
 void TPDFDictionary::SetEntry(TPDFName* Key, TPDFObject* Value) {
   const int32_t Index = Key != nullptr ? FindIndexByKeyName(Key->Name()) : -1;
+  const TPDFEntry Entry{Key, Value};
   if (Index >= 0) {
-    FEntries[static_cast<size_t>(Index)] = TPDFEntry{Key, Value};
+    CountEntry(FEntries[static_cast<size_t>(Index)], -1);
+    FEntries[static_cast<size_t>(Index)] = Entry;
   } else {
-    FEntries.push_back(TPDFEntry{Key, Value});
+    FEntries.push_back(Entry);
   }
+  CountEntry(Entry, 1);
   FChanged = true;
 }
 
@@ -146,37 +163,47 @@ bool TPDFDictionary::HasChild(const TPDFObject* AObject) const {
   return false;
 }
 
-void TPDFDictionary::ShiftIndRef(int32_t Offset) {
+void TPDFDictionary::CountEntry(const TPDFEntry& Entry, int32_t Delta) const {
+  CountHolder(Entry.Key, Delta);
+  CountHolder(Entry.Value, Delta);
+}
+
+void TPDFDictionary::CountChildHolders(int32_t Delta) const {
+  for (const TPDFEntry& Entry : FEntries) CountEntry(Entry, Delta);
+}
+
+void TPDFDictionary::ShiftWalk(int32_t Offset, TPDFVisited& Visited) {
+  if (!Visited.insert(this).second) return;
   TPDFNestingGuard Guard;
   if (Guard.TooDeep()) return;
-  for (const TPDFEntry& Entry : FEntries) {
-    if (Entry.Value != nullptr) Entry.Value->ShiftIndRef(Offset);
-  }
+  for (const TPDFEntry& Entry : FEntries) ShiftStep(Entry.Value, Offset, Visited);
   FChanged = true;
 }
 
-void TPDFDictionary::Purge() {
+void TPDFDictionary::PurgeWalk(TPDFVisited& Visited) {
+  if (!Visited.insert(this).second) return;
   {
     TPDFNestingGuard Guard;
     if (!Guard.TooDeep()) {
-      // A copy: a cyclic edit may reach this dictionary again from inside.
+      // A copy: purging may edit what this dictionary holds.
       const std::vector<TPDFEntry> Entries = FEntries;
       for (const TPDFEntry& Entry : Entries) {
-        if (Entry.Key != nullptr) Entry.Key->Purge();
-        if (Entry.Value != nullptr) Entry.Value->Purge();
+        PurgeStep(Entry.Key, Visited);
+        PurgeStep(Entry.Value, Visited);
       }
     }
   }
   FChanged = true;
-  TPDFObject::Purge();
+  TPDFObject::PurgeWalk(Visited);
 }
 
-bool TPDFDictionary::GetHasChanged() const {
+bool TPDFDictionary::ChangedWalk(TPDFVisited& Visited) const {
   if (FChanged) return true;
+  if (!Visited.insert(this).second) return false;
   TPDFNestingGuard Guard;
   if (Guard.TooDeep()) return false;
   for (const TPDFEntry& Entry : FEntries) {
-    if (Entry.Value != nullptr && Entry.Value->GetHasChanged()) return true;
+    if (ChangedStep(Entry.Value, Visited)) return true;
   }
   return false;
 }
@@ -184,6 +211,7 @@ bool TPDFDictionary::GetHasChanged() const {
 std::string TPDFDictionary::Output() const {
   TPDFNestingGuard Guard;
   if (Guard.TooDeep()) throw EEngineError("Dictionary nested too deep to write");
+  TPDFTextBudget Budget(FOwner != nullptr ? FOwner->TextBound : kDefaultDecodeCap);
   const bool OldFormat = FOwner == nullptr || FOwner->OldFormat;
   const bool Lines = FEntries.size() > 1 || OldFormat;
   std::string Result = "<<";
@@ -195,10 +223,13 @@ std::string TPDFDictionary::Output() const {
       Result += ' ';
       if (Entry.Value != nullptr) Result += Entry.Value->Output();
       if (Lines && Result.back() != '\n') Result += '\n';
+    } catch (const EObjectTextTooLong&) {
+      throw;
     } catch (const EEngineError&) {
       Result.resize(Mark);
       Result += "% bug \n";
     }
+    Budget.Spend(Result.size() - Mark);
   }
   if (FEntries.size() == 1 && !Lines) Result += ' ';
   Result += ">>\n";

@@ -41,9 +41,6 @@ public:
   std::string StringValue(std::string_view Key) const;
 
   bool HasChild(const TPDFObject* AObject) const override;
-  void ShiftIndRef(int32_t Offset) override;
-  void Purge() override;
-  bool GetHasChanged() const override;
   std::string Output() const override;
 
   // Typed readers: one reference followed; Default (or nullptr) for a missing
@@ -59,7 +56,14 @@ public:
   TPDFArray* GetArrayFor(std::string_view Key) const;
   TPDFStream* GetStreamFor(std::string_view Key) const;
 
+protected:
+  bool ChangedWalk(TPDFVisited& Visited) const override;
+  void PurgeWalk(TPDFVisited& Visited) override;
+  void ShiftWalk(int32_t Offset, TPDFVisited& Visited) override;
+  void CountChildHolders(int32_t Delta) const override;
+
 private:
+  void CountEntry(const TPDFEntry& Entry, int32_t Delta) const;
   // Copies Dict of another arena into this one by writing and parsing it.
   TPDFDictionary* Reparse(const TPDFDictionary* Dict) const;
 

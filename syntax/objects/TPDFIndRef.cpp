@@ -17,7 +17,8 @@ void TPDFIndRef::CopyRef(const TPDFIndRef* Source) {
   FChanged = true;
 }
 
-void TPDFIndRef::ShiftIndRef(int32_t Offset) {
+void TPDFIndRef::ShiftWalk(int32_t Offset, TPDFVisited& Visited) {
+  if (!Visited.insert(this).second) return;
   ObjNum = static_cast<int32_t>(static_cast<uint32_t>(ObjNum) + static_cast<uint32_t>(Offset));
 }
 

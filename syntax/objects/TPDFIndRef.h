@@ -12,10 +12,12 @@ public:
   // The referenced object; nullptr without a lookup handler or object.
   TPDFObject* Obj() const;
   void CopyRef(const TPDFIndRef* Source);
-  // Leaves the changed flag alone.
-  void ShiftIndRef(int32_t Offset) override;
   std::string Output() const override;
 
   int32_t GenNum = 0;
   int32_t ObjNum = 0;
+
+protected:
+  // Leaves the changed flag alone; a reference held twice moves once.
+  void ShiftWalk(int32_t Offset, TPDFVisited& Visited) override;
 };

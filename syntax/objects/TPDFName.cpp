@@ -1,11 +1,17 @@
 #include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/PDFCharClasses.h"
 
 TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
 
 void TPDFName::SetTo(const std::string& Value) {
+  const bool Index = FValue != Value || !FIndexed;
   FValue = Value;
   FChanged = true;
+  if (Index && FOwner != nullptr) {
+    FOwner->IndexName(this);
+    FIndexed = true;
+  }
 }
 
 std::string TPDFName::Output() const {

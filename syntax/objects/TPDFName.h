@@ -20,4 +20,5 @@ public:
 private:
   std::string FValue;
   bool FCommon = false;
+  bool FIndexed = false;
 };

@@ -6,15 +6,48 @@ TPDFObject::TPDFObject(TPDFStructure* AOwner) : FOwner(AOwner) {}
 
 TPDFObject::~TPDFObject() = default;
 
-bool TPDFObject::GetHasChanged() const { return FChanged; }
+bool TPDFObject::GetHasChanged() const {
+  TPDFVisited Visited;
+  return ChangedWalk(Visited);
+}
 
 void TPDFObject::Purge() {
+  TPDFVisited Visited;
+  PurgeWalk(Visited);
+}
+
+void TPDFObject::ShiftIndRef(int32_t Offset) {
+  TPDFVisited Visited;
+  ShiftWalk(Offset, Visited);
+}
+
+bool TPDFObject::ChangedWalk(TPDFVisited&) const { return FChanged; }
+
+void TPDFObject::PurgeWalk(TPDFVisited&) {
   if (FOwner != nullptr) FOwner->RemoveObject(this);
 }
 
-void TPDFObject::ShiftIndRef(int32_t) {}
+void TPDFObject::ShiftWalk(int32_t, TPDFVisited&) {}
+
+bool TPDFObject::ChangedStep(const TPDFObject* Obj, TPDFVisited& Visited) {
+  return Obj != nullptr && Obj->ChangedWalk(Visited);
+}
+
+void TPDFObject::PurgeStep(TPDFObject* Obj, TPDFVisited& Visited) {
+  if (Obj != nullptr) Obj->PurgeWalk(Visited);
+}
+
+void TPDFObject::ShiftStep(TPDFObject* Obj, int32_t Offset, TPDFVisited& Visited) {
+  if (Obj != nullptr) Obj->ShiftWalk(Offset, Visited);
+}
 
 bool TPDFObject::HasChild(const TPDFObject*) const { return false; }
+
+void TPDFObject::CountHolder(TPDFObject* Child, int32_t Delta) const {
+  if (Child != nullptr && FRegistryIndex >= 0) Child->FHolders += Delta;
+}
+
+void TPDFObject::CountChildHolders(int32_t) const {}
 
 void TPDFObject::Own(int32_t ObjNum, int32_t GenNum) {
   FIndObjNum = ObjNum;

@@ -2,8 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
+class TPDFObject;
 class TPDFStructure;
+
+// Containers met so far by one walk: the Parts let a container be held by
+// several others, so a walk that did not remember them could take time
+// exponential in the number of objects.
+using TPDFVisited = std::unordered_set<const TPDFObject*>;
 
 // One PDF value. Objects are made and owned by an arena (TPDFStructure);
 // containers hold plain pointers to objects of the same arena.
@@ -14,13 +21,15 @@ public:
   TPDFObject(const TPDFObject&) = delete;
   TPDFObject& operator=(const TPDFObject&) = delete;
 
-  virtual bool GetHasChanged() const;
+  // Whether the object or anything it holds changed; each container is
+  // looked at once.
+  bool GetHasChanged() const;
   // The object as PDF text.
   virtual std::string Output() const = 0;
   // Hands the object (a container with its children) to the arena.
-  virtual void Purge();
-  // Adds Offset to the object number of every reference inside.
-  virtual void ShiftIndRef(int32_t Offset);
+  void Purge();
+  // Adds Offset to the object number of every reference inside, once each.
+  void ShiftIndRef(int32_t Offset);
   // Whether the object holds AObject directly.
   virtual bool HasChild(const TPDFObject* AObject) const;
 
@@ -35,14 +44,37 @@ public:
   int32_t IndGenNum() const { return FIndGenNum; }
   // Kind letter: B n s N A D S I 0.
   char SpyType() const { return FSpyType; }
+  // Whether the arena's registry holds the object.
+  bool Registered() const { return FRegistryIndex >= 0; }
 
 protected:
+  // The steps of the walks above; Visited holds the containers already met.
+  virtual bool ChangedWalk(TPDFVisited& Visited) const;
+  virtual void PurgeWalk(TPDFVisited& Visited);
+  virtual void ShiftWalk(int32_t Offset, TPDFVisited& Visited);
+  // Calls the walk steps of another object.
+  static bool ChangedStep(const TPDFObject* Obj, TPDFVisited& Visited);
+  static void PurgeStep(TPDFObject* Obj, TPDFVisited& Visited);
+  static void ShiftStep(TPDFObject* Obj, int32_t Offset, TPDFVisited& Visited);
+
+  // Holder counts: a registered container counts each place that holds a
+  // child, so that the arena knows in constant time whether an object is
+  // still held. Containers call CountHolder whenever a place changes.
+  void CountHolder(TPDFObject* Child, int32_t Delta) const;
+  // Counts (Delta 1) or uncounts (-1) every place of this container.
+  virtual void CountChildHolders(int32_t Delta) const;
+
   TPDFStructure* FOwner;
   bool FIsIndirect = false;
   int32_t FIndObjNum = 0;
   int32_t FIndGenNum = 0;
   bool FChanged = false;
   char FSpyType = 0;
+
+private:
+  friend class TPDFStructure;
+  int32_t FRegistryIndex = -1;  // place in the arena's registry, -1 when off it
+  int32_t FHolders = 0;         // places in registered containers that hold it
 };
 
 // Checked casts: nullptr when Obj is nullptr or of another kind.

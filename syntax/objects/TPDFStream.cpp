@@ -8,6 +8,7 @@
 #include "syntax/objects/TPDFName.h"
 #include "syntax/objects/TPDFNumeric.h"
 #include "syntax/objects/TPDFStructure.h"
+#include "syntax/objects/TPDFTextBudget.h"
 
 TPDFStream::TPDFStream(TPDFStructure* AOwner)
     : TPDFObject(AOwner), FDictionary(AOwner != nullptr ? AOwner->NewDictionary() : nullptr) {
@@ -99,22 +100,26 @@ std::u16string TPDFStream::GetDecodedTextStream(int64_t Cap) const {
   return PDFTextStringToWide(GetDecodedStream(Cap));
 }
 
-void TPDFStream::Purge() {
-  if (FDictionary != nullptr) FDictionary->Purge();
-  TPDFObject::Purge();
+void TPDFStream::PurgeWalk(TPDFVisited& Visited) {
+  if (!Visited.insert(this).second) return;
+  PurgeStep(FDictionary, Visited);
+  TPDFObject::PurgeWalk(Visited);
 }
 
 bool TPDFStream::HasChild(const TPDFObject* AObject) const {
   return FDictionary != nullptr && FDictionary->HasChild(AObject);
 }
 
-void TPDFStream::ShiftIndRef(int32_t Offset) {
-  if (FDictionary != nullptr) FDictionary->ShiftIndRef(Offset);
+void TPDFStream::ShiftWalk(int32_t Offset, TPDFVisited& Visited) {
+  if (!Visited.insert(this).second) return;
+  ShiftStep(FDictionary, Offset, Visited);
   FChanged = true;
 }
 
 std::string TPDFStream::Output() const {
+  TPDFTextBudget Budget(FOwner != nullptr ? FOwner->TextBound : kDefaultDecodeCap);
   std::string Result = FDictionary != nullptr ? FDictionary->Output() : std::string("<<\n>>\n");
+  Budget.Spend(Result.size() + FStream.size());
   Result.reserve(Result.size() + FStream.size() + 18);
   Result += "stream\n";
   Result += FStream;

@@ -43,10 +43,12 @@ public:
   std::string GetDecodedStream(int64_t Cap = kDefaultDecodeCap) const;
   std::u16string GetDecodedTextStream(int64_t Cap = kDefaultDecodeCap) const;
 
-  void Purge() override;
   bool HasChild(const TPDFObject* AObject) const override;
-  void ShiftIndRef(int32_t Offset) override;
   std::string Output() const override;
+
+protected:
+  void PurgeWalk(TPDFVisited& Visited) override;
+  void ShiftWalk(int32_t Offset, TPDFVisited& Visited) override;
 
 private:
   void UpdateLength();

@@ -1,6 +1,7 @@
 #include "syntax/objects/TPDFStructure.h"
 
 #include <cstdint>
+#include "platform/EEngineError.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "syntax/objects/TPDFIndRef.h"
 #include "syntax/objects/TPDFName.h"
 #include "syntax/objects/TPDFNull.h"
+#include "syntax/objects/TPDFNestingGuard.h"
 #include "syntax/objects/TPDFNumeric.h"
 #include "syntax/parsing/TPDFParser.h"
 #include "syntax/objects/TPDFStream.h"
@@ -54,11 +56,17 @@ bool TPDFStructure::IsCommonName(std::string_view Name) {
   return kCommonNames.find(Bracketed) != std::string_view::npos;
 }
 
+void TPDFStructure::IndexName(TPDFName* Name) {
+  if (Name != nullptr && Name->Owner() == this) FNameIndex[Name->Name()].push_back(Name);
+}
+
 void TPDFStructure::Clear() {
   FObjects.clear();
   FObjects.shrink_to_fit();
   FRemoved.clear();
   FRemoved.shrink_to_fit();
+  FNameIndex.clear();
+  FCommonNames.clear();
   FReserved = 0;
   PDFPrecision = "0.0000";
   PDFPrecNum = 4;
@@ -77,22 +85,27 @@ void TPDFStructure::ReserveObjects(int32_t Count) {
 void TPDFStructure::AddObject(std::unique_ptr<TPDFObject> Obj) {
   if (Obj == nullptr) return;
   if (FReserved < kRegistryLowWater) ReserveObjects(kRegistryGrowth);
+  TPDFObject* Added = Obj.get();
+  Added->FRegistryIndex = static_cast<int32_t>(FObjects.size());
   FObjects.push_back(std::move(Obj));
+  Added->CountChildHolders(1);
   --FReserved;
 }
 
 void TPDFStructure::RemoveObject(TPDFObject* Obj) {
-  if (Obj == nullptr) return;
-  size_t Index = FObjects.size();
-  while (Index > 0 && FObjects[Index - 1].get() != Obj) --Index;
-  if (Index == 0) return;
-  --Index;
+  if (Obj == nullptr || Obj->FRegistryIndex < 0) return;
+  const auto Index = static_cast<size_t>(Obj->FRegistryIndex);
+  if (Index >= FObjects.size() || FObjects[Index].get() != Obj) return;  // another arena's
   if (const TPDFName* Name = As<TPDFName>(Obj); Name != nullptr && Name->Common()) return;
-  for (const auto& Holder : FObjects) {
-    if (Holder->HasChild(Obj)) return;
-  }
+  if (Obj->FHolders > 0) return;
+  Obj->CountChildHolders(-1);
   FRemoved.push_back(std::move(FObjects[Index]));
-  FObjects.erase(FObjects.begin() + static_cast<std::ptrdiff_t>(Index));
+  if (Index + 1 != FObjects.size()) {
+    FObjects[Index] = std::move(FObjects.back());
+    FObjects[Index]->FRegistryIndex = static_cast<int32_t>(Index);
+  }
+  FObjects.pop_back();
+  Obj->FRegistryIndex = -1;
   ++FReserved;
 }
 
@@ -102,11 +115,20 @@ TPDFObject* TPDFStructure::GetObject(int32_t Index) const {
 }
 
 TPDFName* TPDFStructure::FindName(std::string_view Name) const {
-  for (const auto& Obj : FObjects) {
-    TPDFName* Candidate = As<TPDFName>(Obj.get());
-    if (Candidate != nullptr && Candidate->Name() == Name) return Candidate;
+  const auto It = FNameIndex.find(std::string(Name));
+  if (It == FNameIndex.end()) return nullptr;
+  std::vector<TPDFName*>& Bucket = It->second;
+  // Names renamed or taken off the registry since they were indexed go.
+  Bucket.erase(std::remove_if(Bucket.begin(), Bucket.end(),
+                              [Name](const TPDFName* Candidate) {
+                                return !Candidate->Registered() || Candidate->Name() != Name;
+                              }),
+               Bucket.end());
+  if (Bucket.empty()) {
+    FNameIndex.erase(It);
+    return nullptr;
   }
-  return nullptr;
+  return Bucket.front();
 }
 
 void TPDFStructure::ShiftIndRef(int32_t Offset, bool ZeroGen) {
@@ -149,9 +171,64 @@ TPDFName* TPDFStructure::NewName(const std::string& Value) {
 }
 
 TPDFName* TPDFStructure::NewCommonName(const std::string& Value) {
-  TPDFName* Result = IsCommonName(Value) ? FindName(Value) : nullptr;
-  if (Result == nullptr) Result = NewName(Value);
+  const bool Shared = IsCommonName(Value);
+  if (Shared) {
+    const auto It = FCommonNames.find(Value);
+    // A shared name whose bytes someone set since is shared no more.
+    if (It != FCommonNames.end() && It->second->Name() == Value) return It->second;
+  }
+  TPDFName* Result = NewName(Value);
   Result->SetCommon(true);
+  if (Shared) FCommonNames[Value] = Result;
+  return Result;
+}
+
+TPDFObject* TPDFStructure::CopyDirect(const TPDFObject* Source) {
+  int64_t Left = TextBound / 16;
+  // Explicit recursion over the source's containers, bounded in depth by the
+  // nesting guard and in size by Left.
+  struct TCopier {
+    TPDFStructure& Arena;
+    int64_t& Left;
+    TPDFObject* Copy(const TPDFObject* Obj) {
+      if (--Left < 0) throw EEngineError("Object too large to copy");
+      TPDFNestingGuard Guard;
+      if (Guard.TooDeep()) throw EEngineError("Object nested too deep to copy");
+      switch (Obj != nullptr ? Obj->SpyType() : '0') {
+        case TPDFBoolean::KindLetter: return Arena.NewBoolean(static_cast<const TPDFBoolean*>(Obj)->AsBoolean());
+        case TPDFNumeric::KindLetter: return Arena.NewNumeric(static_cast<const TPDFNumeric*>(Obj)->AsDouble());
+        case TPDFName::KindLetter: return Arena.NewName(static_cast<const TPDFName*>(Obj)->Name());
+        case TPDFString::KindLetter: {
+          const auto* Str = static_cast<const TPDFString*>(Obj);
+          return Arena.NewString(Str->AsString(), Str->StringMode);
+        }
+        case TPDFIndRef::KindLetter: {
+          const auto* Ref = static_cast<const TPDFIndRef*>(Obj);
+          return Arena.NewIndirectRef(Ref->ObjNum, Ref->GenNum);
+        }
+        case TPDFArray::KindLetter: {
+          TPDFArray* Result = Arena.NewArray();
+          for (const TPDFObject* Item : static_cast<const TPDFArray*>(Obj)->Items()) Result->Add(Copy(Item));
+          return Result;
+        }
+        case TPDFDictionary::KindLetter: {
+          TPDFDictionary* Result = Arena.NewDictionary();
+          for (const TPDFEntry& Entry : static_cast<const TPDFDictionary*>(Obj)->Entries()) {
+            if (Entry.Key != nullptr) Result->Add(Entry.Key->Name(), Copy(Entry.Value));
+          }
+          return Result;
+        }
+        case TPDFStream::KindLetter: {
+          const auto* Stream = static_cast<const TPDFStream*>(Obj);
+          return Arena.NewStreamWithDict(Stream->Stream(), As<TPDFDictionary>(Copy(Stream->Dictionary())));
+        }
+        default:
+          return Arena.NewNull();
+      }
+    }
+  } Copier{*this, Left};
+  TPDFObject* Result = Copier.Copy(Source);
+  Result->SetChanged(true);
   return Result;
 }
 

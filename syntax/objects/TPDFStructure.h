@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "syntax/filters/DecodeLimits.h"
 #include "syntax/objects/PDFEvents.h"
 #include "syntax/objects/TPDFStringMode.h"
 #include "syntax/lists/TYztByteArray.h"
@@ -36,15 +38,17 @@ public:
   void Clear();
   void AddObject(std::unique_ptr<TPDFObject> Obj);
   void ReserveObjects(int32_t Count);
-  // Takes Obj off the registry unless it is a common name or still held by a
-  // registered object. Nothing is freed here: records, the trailer and the
-  // page tree may still point at it; it goes with Clear or the arena.
+  // Takes Obj off the registry, in constant time, unless it is a common name
+  // or still held by a registered dictionary or array. Nothing is freed here:
+  // records, the trailer and the page tree may still point at it; it goes
+  // with Clear or the arena. The registry's order changes.
   void RemoveObject(TPDFObject* Obj);
   int32_t GetObjectCount() const { return static_cast<int32_t>(FObjects.size()); }
   int32_t ObjectCount() const { return GetObjectCount(); }
   // Spare registry slots before the next growth.
   int32_t Reserved() const { return FReserved; }
   TPDFObject* GetObject(int32_t Index) const;
+  // A registered name object of those bytes, nullptr when there is none.
   TPDFName* FindName(std::string_view Name) const;
   void ShiftIndRef(int32_t Offset, bool ZeroGen);
   void ReplaceIndRef(const TTrelliqStringList& AddedObjects, int32_t Offset);
@@ -53,7 +57,8 @@ public:
   TPDFBoolean* NewBoolean(bool Value);
   TPDFNumeric* NewNumeric(double Value);
   TPDFName* NewName(const std::string& Value);
-  // One shared object per name of the common-name table.
+  // One shared object per name of the common-name table, shared only with
+  // names this call made, never with a parsed value.
   TPDFName* NewCommonName(const std::string& Value);
   TPDFString* NewString(const std::string& Value, TPDFStringMode Mode);
   TPDFString* NewTextString(const std::u16string& Value);
@@ -67,6 +72,14 @@ public:
   TPDFStream* NewStream(const TYztByteArray& Value, bool Compress);
   TPDFStream* NewTextStream(const std::u16string& Value, bool Compress);
   TPDFStream* NewStreamWithDict(const std::string& Value, TPDFDictionary* StreamDict);
+  // A deep copy of a direct value in this arena: containers are copied item
+  // by item, references become new references to the same object, so the
+  // copy shares no object with Source. Raises EEngineError past the nesting
+  // limit or past TextBound / 16 objects.
+  TPDFObject* CopyDirect(const TPDFObject* Source);
+
+  // Called by a name whose bytes were set, for FindName.
+  void IndexName(TPDFName* Name);
 
   // Parser: one object (with everything nested in it) from byte StartPos
   // (1-based); never nullptr, never raises: what cannot be read is a null
@@ -93,6 +106,9 @@ public:
   std::string PDFPrecision = "0.0000";
   // Decimals written for numbers.
   int32_t PDFPrecNum = 4;
+  // Most text one Output (or a copy through text) may produce, over all the
+  // containers it passes, before it raises EObjectTextTooLong.
+  int64_t TextBound = kDefaultDecodeCap;
 
 private:
   template <class T, class... Args>
@@ -102,4 +118,9 @@ private:
   // Taken off the registry, freed with the arena.
   std::vector<std::unique_ptr<TPDFObject>> FRemoved;
   int32_t FReserved = 0;
+  // Name objects by the bytes they were given; stale entries are dropped
+  // when met.
+  mutable std::unordered_map<std::string, std::vector<TPDFName*>> FNameIndex;
+  // The names NewCommonName made, by their bytes.
+  std::unordered_map<std::string, TPDFName*> FCommonNames;
 };

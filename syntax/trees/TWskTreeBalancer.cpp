@@ -62,8 +62,10 @@ void TWskTreeBalancer::CopyInherited(TPDFDictionary* D) {
     for (auto* Node = As<TPDFDictionary>(D->FindValueByKeyName("Parent", true));
          Node != nullptr && Seen.insert(Node).second;
          Node = As<TPDFDictionary>(Node->FindValueByKeyName("Parent", true))) {
-      if (TPDFObject* Value = Node->FindValueByKeyName(Key, true)) {
-        D->Add(Key, Value);
+      if (Node->FindValueByKeyName(Key, true) != nullptr) {
+        // No direct object gets a second holder: an indirect value is
+        // referred to anew, a direct one copied.
+        D->Add(Key, Structure->CopyDirect(Node->FindValueByKeyName(Key, false)));
         break;
       }
     }

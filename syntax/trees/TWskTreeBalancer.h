@@ -26,6 +26,7 @@ public:
 
 private:
   // Copies /Resources, /MediaBox, /CropBox and /Rotate that D inherits
-  // through its old /Parent chain into D itself.
+  // through its old /Parent chain into D itself: a reference as a new
+  // reference, a direct value as a deep copy.
   void CopyInherited(TPDFDictionary* D);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/StandInDocument.h"
+#include "syntax/objects/EObjectTextTooLong.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -79,10 +80,22 @@ TEST(Structure, CommonNames) {
   EXPECT_TRUE(Foo->Common());
   EXPECT_NE(Arena.NewCommonName("GoTo"), Arena.NewCommonName("GoTo"));  // the table has "Goto"
   EXPECT_EQ(Arena.NewCommonName("Goto"), Arena.NewCommonName("Goto"));
-  // The first registered name of those bytes is shared, also a parsed one.
+  // Never shared with a parsed name: setting a parsed value renames nothing
+  // else.
   TPDFStructure Parsed;
-  auto* Dict = As<TPDFDictionary>(Parsed.Decode("<< /Length 1 >>"));
-  EXPECT_EQ(Parsed.NewCommonName("Length"), Dict->GetEntry(0).Key);
+  auto* Font = As<TPDFDictionary>(Parsed.Decode("<< /Type /Font >>"));
+  ASSERT_NE(Font, nullptr);
+  TPDFDictionary* Other = Parsed.NewDictionary();
+  Other->Add("Font", Parsed.NewNumeric(1));
+  EXPECT_NE(Other->GetEntry(0).Key, Font->GetEntry(0).Value);
+  As<TPDFName>(Font->FindValueByKeyName("Type", false))->SetTo("XObject");
+  EXPECT_EQ(Other->GetEntry(0).Key->Name(), "Font");
+  EXPECT_EQ(Font->GetNameFor("Type", ""), "XObject");
+  // A shared name whose bytes were set is shared no more.
+  TPDFName* Pages = Parsed.NewCommonName("Pages");
+  Pages->SetTo("Other");
+  EXPECT_NE(Parsed.NewCommonName("Pages"), Pages);
+  EXPECT_EQ(Parsed.NewCommonName("Pages")->Name(), "Pages");
   EXPECT_TRUE(TPDFStructure::IsCommonName("Trelliq"));
   EXPECT_FALSE(TPDFStructure::IsCommonName("Leng"));
 }
@@ -110,6 +123,102 @@ TEST(Structure, RemoveObjectKeepsWhatIsHeld) {
   Arena.RemoveObject(Other.NewNull());  // not ours: ignored
   Arena.RemoveObject(nullptr);
   EXPECT_EQ(Arena.ObjectCount(), 1);
+}
+
+TEST(Structure, HeldObjectsLeaveTheRegistryOnceReleased) {
+  TPDFStructure Arena;
+  TPDFNumeric* Number = Arena.NewNumeric(1);
+  TPDFArray* First = Arena.NewArray();
+  TPDFDictionary* Second = Arena.NewDictionary();
+  First->Add(Number);
+  Second->Add("N", Number);
+  TPDFNull* Spare = Arena.NewNull();
+  Arena.RemoveObject(Number);
+  EXPECT_TRUE(Number->Registered());
+  First->Delete(0);
+  Arena.RemoveObject(Number);
+  EXPECT_TRUE(Number->Registered());  // the dictionary still holds it
+  Second->DeleteEntryByKeyName("N");
+  Arena.RemoveObject(Number);
+  EXPECT_FALSE(Number->Registered());
+  // A holder taken off the registry holds nothing any more.
+  TPDFNumeric* Inner = Arena.NewNumeric(2);
+  First->Add(Inner);
+  Arena.RemoveObject(First);
+  EXPECT_FALSE(First->Registered());
+  Arena.RemoveObject(Inner);
+  EXPECT_FALSE(Inner->Registered());
+  // The registry stays consistent as places move.
+  EXPECT_TRUE(Spare->Registered());
+  EXPECT_TRUE(Second->Registered());
+  EXPECT_EQ(Arena.ObjectCount(), 3);  // Spare, Second and the name of its old key
+  for (int32_t I = 0; I < Arena.ObjectCount(); ++I) EXPECT_TRUE(Arena.GetObject(I)->Registered());
+}
+
+TEST(Structure, FindNameFollowsRenamesAndRemovals) {
+  TPDFStructure Arena;
+  auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /Type /Font /Sub /Font >>"));
+  ASSERT_NE(Dict, nullptr);
+  auto* First = As<TPDFName>(Dict->FindValueByKeyName("Type", false));
+  auto* Second = As<TPDFName>(Dict->FindValueByKeyName("Sub", false));
+  EXPECT_EQ(Arena.FindName("Font"), First);
+  First->SetTo("XObject");
+  EXPECT_EQ(Arena.FindName("Font"), Second);
+  EXPECT_EQ(Arena.FindName("XObject"), First);
+  Dict->DeleteEntryByKeyName("Sub");
+  Arena.RemoveObject(Second);
+  EXPECT_EQ(Arena.FindName("Font"), nullptr);
+  EXPECT_EQ(Arena.FindName("Missing"), nullptr);
+  Arena.Clear();
+  EXPECT_EQ(Arena.FindName("XObject"), nullptr);
+}
+
+// Sixty dictionaries, each holding the next three times: a graph of a few
+// hundred places that stands for a tree of 3^60 nodes.
+TPDFDictionary* SharedGraph(TPDFStructure& Arena, TPDFIndRef*& Ref) {
+  Ref = Arena.NewIndirectRef(7, 0);
+  TPDFDictionary* Next = Arena.NewDictionary();
+  Next->Add("R", Ref);
+  for (int32_t I = 0; I < 60; ++I) {
+    TPDFDictionary* Node = Arena.NewDictionary();
+    TPDFArray* Items = Arena.NewArray();
+    Items->Add(Next);
+    Items->Add(Next);
+    Node->Add("A", Next);
+    Node->Add("B", Items);
+    Next = Node;
+  }
+  return Next;
+}
+
+TEST(Structure, WalksOverSharedObjectsVisitEachOnce) {
+  TPDFStructure Arena;
+  TPDFIndRef* Ref = nullptr;
+  TPDFDictionary* Root = SharedGraph(Arena, Ref);
+  for (int32_t I = 0; I < Arena.ObjectCount(); ++I) Arena.GetObject(I)->SetChanged(false);
+  EXPECT_FALSE(Root->GetHasChanged());
+  Ref->SetChanged(true);
+  EXPECT_TRUE(Root->GetHasChanged());
+  Root->ShiftIndRef(5);
+  EXPECT_EQ(Ref->ObjNum, 12);  // once, though reached 3^60 times
+  const int32_t Before = Arena.ObjectCount();
+  Root->Purge();
+  EXPECT_FALSE(Root->Registered());
+  EXPECT_EQ(Arena.ObjectCount(), Before - 1);
+}
+
+TEST(Structure, TextOfSharedObjectsStopsAtTheBound) {
+  TPDFStructure Arena;
+  Arena.TextBound = 1 << 20;
+  TPDFIndRef* Ref = nullptr;
+  TPDFDictionary* Root = SharedGraph(Arena, Ref);
+  EXPECT_THROW(Root->Output(), EObjectTextTooLong);
+  TPDFArray* Holder = Arena.NewArray();
+  Holder->Add(Root);
+  EXPECT_THROW(Holder->HasMatchingChild("x"), EObjectTextTooLong);
+  // A copy into another arena goes through the text.
+  TPDFStructure Other;
+  EXPECT_THROW(Other.NewDictionary()->AddDict(Root), EObjectTextTooLong);
 }
 
 TEST(Structure, PurgedContainersLeaveTheirChildrenRegistered) {

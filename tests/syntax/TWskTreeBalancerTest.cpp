@@ -10,6 +10,7 @@
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
 #include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNumeric.h"
 #include "syntax/objects/TPDFStructure.h"
 
 namespace {
@@ -91,13 +92,51 @@ TEST(TWskTreeBalancerTest, InheritedAttributesAreCopiedOntoPages) {
   F.Doc.SetObjectText(1, "<< /Type /Page /Parent 1000 0 R /Rotate 90 >>");
   F.Doc.SetObjectText(1000, "<< /Type /Pages /Parent 1001 0 R /MediaBox [0 0 595 842] /Rotate 180 >>");
   F.Doc.SetObjectText(1001, "<< /Type /Pages /Resources 5 0 R /MediaBox [0 0 1 1] /CropBox 6 0 R >>");
-  TPDFObject* Resources = F.Doc.Lookup(5);
   F.Balancer.Balance({F.Doc.Structure().NewIndirectRef(1, 0)}, 10);
   TPDFDictionary* Page = F.Node(1);
   EXPECT_EQ(Keys(Page), "/Type/Parent/Rotate/Resources/MediaBox");
-  EXPECT_EQ(Page->FindValueByKeyName("Resources", false), Resources);  // the object itself, not 5 0 R
+  EXPECT_EQ(Page->FindValueByKeyName("Resources", false)->Output(), "5 0 R");
   EXPECT_EQ(Page->FindValueByKeyName("MediaBox", false)->Output(), "[ 0 0 595 842 ]");
   EXPECT_EQ(Page->IntValue("Rotate", 0), 90);
+}
+
+TEST(TWskTreeBalancerTest, PagesShareNoDirectObjectAfterBalancing) {
+  TFixture F;
+  const std::vector<TPDFIndRef*> Pages = F.Pages(2);
+  F.Doc.SetObjectText(1000, "<< /Type /Pages /Count 2 /MediaBox [0 0 612 792] /Resources 5 0 R >>");
+  F.Doc.SetObjectText(5, "<< /Font << >> >>");
+  F.Balancer.Balance(Pages, 10);
+  TPDFDictionary* One = F.Node(1);
+  TPDFDictionary* Two = F.Node(2);
+  auto* BoxOne = As<TPDFArray>(One->FindValueByKeyName("MediaBox", false));
+  auto* BoxTwo = As<TPDFArray>(Two->FindValueByKeyName("MediaBox", false));
+  ASSERT_NE(BoxOne, nullptr);
+  ASSERT_NE(BoxTwo, nullptr);
+  EXPECT_NE(BoxOne, BoxTwo);
+  EXPECT_NE(BoxOne, As<TPDFArray>(F.Node(1000)->FindValueByKeyName("MediaBox", false)));
+  As<TPDFNumeric>(BoxOne->GetItem(2))->SetTo(100);
+  EXPECT_EQ(BoxTwo->Output(), "[ 0 0 612 792 ]");
+  // The indirect value is referred to, by a reference of each page's own.
+  TPDFObject* ResOne = One->FindValueByKeyName("Resources", false);
+  TPDFObject* ResTwo = Two->FindValueByKeyName("Resources", false);
+  ASSERT_NE(As<TPDFIndRef>(ResOne), nullptr);
+  EXPECT_NE(ResOne, ResTwo);
+  EXPECT_EQ(ResTwo->Output(), "5 0 R");
+}
+
+TEST(TWskTreeBalancerTest, ParentsPointingAtEachOthersPagesStayWritable) {
+  // Old parents whose /Resources are each other's pages: copied as objects,
+  // the pages would hold each other directly and writing them would never end.
+  TFixture F;
+  F.Doc.SetObjectText(1, "<< /Type /Page /Parent 1000 0 R >>");
+  F.Doc.SetObjectText(2, "<< /Type /Page /Parent 1001 0 R >>");
+  F.Doc.SetObjectText(1000, "<< /Type /Pages /Resources 2 0 R >>");
+  F.Doc.SetObjectText(1001, "<< /Type /Pages /Resources 1 0 R >>");
+  TPDFStructure& A = F.Doc.Structure();
+  F.Balancer.Balance({A.NewIndirectRef(1, 0), A.NewIndirectRef(2, 0)}, 10);
+  EXPECT_EQ(F.Node(1)->FindValueByKeyName("Resources", false)->Output(), "2 0 R");
+  EXPECT_EQ(F.Node(2)->FindValueByKeyName("Resources", false)->Output(), "1 0 R");
+  EXPECT_LT(F.Node(1)->Output().size(), 200u);
 }
 
 TEST(TWskTreeBalancerTest, OddInputsEnd) {

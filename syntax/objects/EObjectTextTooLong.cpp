@@ -1,0 +1,5 @@
+#include "syntax/objects/EObjectTextTooLong.h"
+
+EObjectTextTooLong::EObjectTextTooLong() : EEngineError("Object text too long") {}
+
+EObjectTextTooLong::~EObjectTextTooLong() = default;
