@@ -12,6 +12,7 @@
 #include "document/TPDFSourceStream.h"
 #include "interactive/TPDFForm.h"
 #include "document/TVelmoraPDFLibraryXMP.h"
+#include "platform/EEngineError.h"
 #include "platform/LockedFile.h"
 #include "platform/WideFiles.h"
 #include "syntax/objects/TPDFArray.h"
@@ -323,7 +324,12 @@ TPDFObjectStream* TPDFDocument::ObjectStream(int32_t ObjStrNum) {
   // Filters named by reference resolve as nested parses too.
   const TPDFFindObjectEvent Lookup = [this](TPDFIndRef* Ref) { return NestedObject(Ref->ObjNum); };
   const int64_t Left = std::max<int64_t>(kObjectStreamBudget - FObjectStreamBytes, 0);
-  Made->DecodedStream = S->GetDecodedStreamWithLookup(Lookup, Left);
+  try {
+    Made->DecodedStream = S->GetDecodedStreamWithLookup(Lookup, Left);
+  } catch (const EEngineError&) {
+    // Data the filters refuse holds no members.
+    Made->DecodedStream.clear();
+  }
   FObjectStreamBytes += static_cast<int64_t>(Made->DecodedStream.size());
   Made->Keywords.Reset(Made->DecodedStream);
   if (Made->First > 0 && Made->First <= static_cast<int64_t>(Made->DecodedStream.size())) {
