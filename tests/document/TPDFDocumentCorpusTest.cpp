@@ -154,8 +154,14 @@ TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
     TPDFStructure Arena;
     TPDFDictionary* Theirs = As<TPDFDictionary>(Arena.Decode(RunCommand("qpdf --show-object=trailer " + Args).Output));
     ASSERT_NE(Theirs, nullptr);
-    for (const char* Key : {"Root", "Info", "Encrypt", "ID"})
+    // An encrypted file without /ID is decrypted whole on opening and gets
+    // an /ID of its own.
+    const bool Rewritten = Theirs->FindValueByKeyName("Encrypt", false) != nullptr &&
+                           Theirs->FindValueByKeyName("ID", false) == nullptr;
+    for (const char* Key : {"Root", "Info", "Encrypt", "ID"}) {
+      if (Rewritten && (std::string(Key) == "Encrypt" || std::string(Key) == "ID")) continue;
       EXPECT_EQ(TrailerValue(Doc.Trailer(), Key), TrailerValue(Theirs, Key)) << Key;
+    }
   }
   EXPECT_GT(Compared, 150);
 }
