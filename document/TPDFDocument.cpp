@@ -109,8 +109,8 @@ void TPDFDocument::BindPageTree(TPDFDictionary* PagesNode) {
   FPageTree.reset();
   FPageTree = std::make_unique<TPDFPageTree>(PagesNode, &FFonts);
   FPageTree->SetUseUnsafeLayers(FUseUnsafeLayers);
-  if (PagesNode == nullptr) return;
   FPageTree->OnFindPage = [this](TPDFIndRef* PageRef) { return FindPage(PageRef); };
+  if (PagesNode == nullptr) return;
   FPageTree->OnDecrypt = [this](int32_t ObjNum, int32_t GenNum) { DecryptObjectByNumber(ObjNum, GenNum); };
   FPageTree->OnDeleteObj = [this](int32_t ObjNum, int32_t GenNum) { DeleteIndObj(ObjNum, GenNum); };
   FPageTree->SetPage(1);
