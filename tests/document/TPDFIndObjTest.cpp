@@ -188,21 +188,29 @@ TEST(TPDFIndObj, ObjectStreamMembers) {
   B.Member(17, 5, 3);   // beyond /N
   B.Member(18, 99, 0);  // no such stream
   B.Member(19, 3, 0);   // not an object stream
-  TPDFDocument Doc;
-  ASSERT_EQ(Doc.LoadFromString(B.FinishXRefStream(), u""), lrOkay);
-  EXPECT_EQ(As<TPDFDictionary>(Doc.FindObj(12)->GetObj())->IntValue("Size", 0), 42);
-  EXPECT_EQ(Doc.GetObjectSource(14), "(second)");
-  EXPECT_EQ(Doc.GetObjectSource(15), "(last)");
-  for (const int32_t Num : {16, 17, 18, 19}) {
-    SCOPED_TRACE(Num);
-    TPDFIndObj* Rec = Doc.FindObj(Num);
-    ASSERT_NE(Rec, nullptr);
-    EXPECT_NE(As<TPDFNull>(Rec->GetObj()), nullptr);
-    EXPECT_FALSE(Rec->DecodeError());
-    EXPECT_TRUE(Rec->Compact());
+  const std::string File = B.FinishXRefStream();
+  // Mode 3 reads no stream in place, so there its members are null.
+  for (const int32_t Mode : {0, 2}) {
+    SCOPED_TRACE(Mode);
+    TPDFDocument Doc;
+    Doc.SetDecodeMode(Mode);
+    ASSERT_EQ(Doc.LoadFromString(File, u""), lrOkay);
+    const TPDFDictionary* First = As<TPDFDictionary>(Doc.FindObj(12)->GetObj());
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(First->IntValue("Size", 0), 42);
+    EXPECT_EQ(Doc.GetObjectSource(14), "(second)");
+    EXPECT_EQ(Doc.GetObjectSource(15), "(last)");
+    for (const int32_t Num : {16, 17, 18, 19}) {
+      SCOPED_TRACE(Num);
+      TPDFIndObj* Rec = Doc.FindObj(Num);
+      ASSERT_NE(Rec, nullptr);
+      EXPECT_NE(As<TPDFNull>(Rec->GetObj()), nullptr);
+      EXPECT_FALSE(Rec->DecodeError());
+      EXPECT_TRUE(Rec->Compact());
+    }
+    EXPECT_EQ(Doc.ExtractObjectSource(*Doc.FindObj(14)), "14 0 obj\r(second)\n");
+    EXPECT_EQ(Doc.ExtractObjectSource(*Doc.FindObj(16)), "16 0 obj\rnull\rendobj");
   }
-  EXPECT_EQ(Doc.ExtractObjectSource(*Doc.FindObj(14)), "14 0 obj\r(second)\n");
-  EXPECT_EQ(Doc.ExtractObjectSource(*Doc.FindObj(16)), "16 0 obj\rnull\rendobj");
 }
 
 TEST(TPDFIndObj, ObjectStreamsWithBadNumbers) {
