@@ -25,7 +25,11 @@ bool TakeLock(int Fd, TLockKind Kind) {
   Lock.l_start = 0;
   Lock.l_len = 0;
   Lock.l_pid = 0;
-  return fcntl(Fd, F_OFD_SETLK, &Lock) == 0;
+  if (fcntl(Fd, F_OFD_SETLK, &Lock) == 0)
+    return true;
+  // Network and some FUSE file systems have no such locks: there the open
+  // goes ahead unlocked rather than failing as a sharing conflict.
+  return ClassifyLockFailure(errno) == lfNoLocks;
 }
 
 // Opens without waiting (a FIFO would block), then accepts regular files only.
@@ -62,6 +66,20 @@ int OpenAndLock(const std::u16string& Path, int Flags, TLockKind Kind) {
 }
 
 } // namespace
+
+TLockFailure ClassifyLockFailure(int Error) {
+  switch (Error) {
+  case EAGAIN:
+  case EACCES:
+    return lfConflict;
+  case ENOLCK:
+  case EINVAL:
+  case EOPNOTSUPP:
+    return lfNoLocks;
+  default:
+    return lfError;
+  }
+}
 
 intptr_t LockedFileOpen(const std::u16string& Path, uint16_t Mode) {
   if (Mode >= fmCreate)

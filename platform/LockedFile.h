@@ -22,6 +22,12 @@ constexpr uint16_t fmCreate = 0xFF00;
 
 constexpr intptr_t InvalidFileHandle = -1;
 
+// What a failed lock call's errno means: another open holds a lock (the open
+// is refused), the file system keeps no such locks (the open goes ahead
+// without one), or another failure (refused).
+enum TLockFailure { lfConflict, lfNoLocks, lfError };
+TLockFailure ClassifyLockFailure(int Error);
+
 // Opens an existing regular file; InvalidFileHandle on failure, for an invalid
 // mode, a lock conflict or a path that does not convert.
 intptr_t LockedFileOpen(const std::u16string& Path, uint16_t Mode);

@@ -1,6 +1,7 @@
 #include "syntax/filters/ASCII85.h"
 
 #include "platform/TStringStream.h"
+#include "syntax/text/PDFCharClasses.h"
 
 #include <algorithm>
 
@@ -53,8 +54,15 @@ private:
 
 std::string ASCII85DecodeString(const std::string& Data, int64_t Cap) {
   Cap = ClampDecodeCap(Cap);
-  // Only the text before the last "~>" counts; without one there is nothing.
-  const size_t end = Data.rfind("~>");
+  // Only the text before the last "~>" counts, white space inside the
+  // marker dropped ("~", a line break, ">"); without one there is nothing.
+  size_t end = std::string::npos;
+  for (size_t close = Data.size(); close-- > 0 && end == std::string::npos;) {
+    if (Data[close] != '>') continue;
+    size_t tilde = close;
+    while (tilde > 0 && IsPDFWhiteSpace(Data[tilde - 1])) --tilde;
+    if (tilde > 0 && Data[tilde - 1] == '~') end = tilde - 1;
+  }
   if (end == std::string::npos) return {};
   std::string result;
   result.reserve(static_cast<size_t>(std::min<int64_t>(Cap, static_cast<int64_t>(end / 5 * 4 + 4))));

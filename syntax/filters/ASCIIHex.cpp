@@ -27,6 +27,7 @@ std::string HexDecodeString(const std::string& Source, int64_t Cap) {
   bool haveHigh = false;
   for (size_t i = 1; i + 1 < Source.size(); ++i) {
     char c = Source[i];
+    if (c == '>') break;  // the data ends at its first ">"
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) continue;
     if (!haveHigh) {

@@ -215,8 +215,8 @@ std::string UndoPredictor(std::string Data, const TPDFFlateParms& Parms, int64_t
 
   const bool png = Parms.Predictor >= 10;
   const bool tiff = Parms.Predictor == 2;
-  int64_t bpp = std::max<int64_t>(1, pixelBits / 8);
-  if (png && Parms.BitsPerComponent == 4 && Parms.Colors == 3) bpp = 2;
+  // Bytes per whole pixel, rounded up: 2 bits x 5 colours is 2 bytes.
+  const int64_t bpp = std::max<int64_t>(1, (pixelBits + 7) / 8);
   const int64_t stride = rowBytes + (png ? 1 : 0);
 
   const int64_t length = static_cast<int64_t>(Data.size());

@@ -34,14 +34,17 @@ std::vector<std::string> FilterNames(const TPDFDictionary& Dict, const TPDFFindO
   return Names;
 }
 
-std::vector<const TPDFDictionary*> FilterParms(const TPDFDictionary& Dict, size_t FilterCount) {
+// References are resolved as those of /Filter are, at both levels.
+std::vector<const TPDFDictionary*> FilterParms(const TPDFDictionary& Dict, size_t FilterCount,
+                                               const TPDFFindObjectEvent& Lookup) {
   std::vector<const TPDFDictionary*> Parms(FilterCount, nullptr);
-  const TPDFObject* Value = Dict.FindIndexByKeyName("DecodeParms") >= 0 ? Dict.FindValueByKeyName("DecodeParms", true)
-                                                                        : Dict.FindValueByKeyName("DP", true);
+  TPDFObject* Value = Resolve(Dict.FindValueByKeyName(Dict.FindIndexByKeyName("DecodeParms") >= 0 ? "DecodeParms" : "DP", false),
+                              Lookup);
   if (const TPDFDictionary* Single = As<TPDFDictionary>(Value)) {
     if (FilterCount > 0) Parms[0] = Single;
   } else if (const TPDFArray* List = As<TPDFArray>(Value)) {
-    for (size_t I = 0; I < FilterCount && I < List->Items().size(); ++I) Parms[I] = As<TPDFDictionary>(List->Items()[I]);
+    for (size_t I = 0; I < FilterCount && I < List->Items().size(); ++I)
+      Parms[I] = As<TPDFDictionary>(Resolve(List->Items()[I], Lookup));
   }
   return Parms;
 }
@@ -94,7 +97,7 @@ std::string DecodeStreamData(const std::string& Raw, const TPDFDictionary* Dict,
   if (Dict == nullptr) return Raw;
   const std::vector<std::string> Names = FilterNames(*Dict, Lookup);
   if (Names.empty()) return Raw;
-  const std::vector<const TPDFDictionary*> Parms = FilterParms(*Dict, Names.size());
+  const std::vector<const TPDFDictionary*> Parms = FilterParms(*Dict, Names.size(), Lookup);
   std::string Data = Raw;
   int64_t Budget = ClampDecodeCap(Cap);
   for (size_t I = 0; I < Names.size(); ++I) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -121,3 +122,16 @@ TEST(LockedFile, ReadWriteSeekAndSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LockedFile, OnlyALockConflictRefusesTheOpen) {
+  const struct {
+    int Error;
+    TLockFailure Expected;
+  } Cases[] = {{EAGAIN, lfConflict}, {EACCES, lfConflict}, {ENOLCK, lfNoLocks},
+               {EINVAL, lfNoLocks},  {EOPNOTSUPP, lfNoLocks}, {EBADF, lfError}};
+  for (const auto& Case : Cases) EXPECT_EQ(ClassifyLockFailure(Case.Error), Case.Expected) << Case.Error;
+}
+
+}  // namespace

@@ -307,6 +307,8 @@ TEST(Flate, PngPredictorDecodesEachRowByItsTag) {
        Bytes({1, 2, 3, 2, 3, 4})},
       {"4 bits by 3 colours uses 2 bytes per pixel", 10, 3, 4, 2, Bytes({1, 1, 2, 3}), Bytes({1, 2, 4})},
       {"2 bits by 3 colours uses 1 byte per pixel", 10, 3, 2, 4, Bytes({1, 1, 2, 3}), Bytes({1, 3, 6})},
+      {"2 bits by 5 colours uses 2 bytes per pixel", 10, 5, 2, 2, Bytes({1, 1, 2, 3}), Bytes({1, 2, 4})},
+      {"16 bits by 1 colour uses 2 bytes per pixel", 10, 1, 16, 2, Bytes({1, 1, 2, 3, 4}), Bytes({1, 2, 4, 6})},
       {"first row of Average and Paeth sees zeros above", 13, 1, 8, 2, Bytes({3, 4, 4, 4, 8, 8}),
        Bytes({4, 6, 12, 20})},
       {"short last row is padded with zeros", 12, 1, 8, 8,

@@ -148,6 +148,21 @@ TEST(Dispatcher, StoredFlateBlocksDecodeWhole) {
   EXPECT_EQ(MakeStream(Arena, "<< /Filter /FlateDecode >>", Packed)->GetDecodedStream(), Data);
 }
 
+TEST(Dispatcher, LookupEventResolvesDecodeParmsReferences) {
+  // Up predictor over two rows of two bytes; the parameters sit behind
+  // references, in an array as in a direct dictionary.
+  const std::string Packed = Deflate(std::string("\x02\x01\x02\x02\x01\x01", 6));
+  StandInDocument Doc;
+  TPDFStructure& Arena = Doc.Structure();
+  auto* Parms = As<TPDFDictionary>(Arena.Decode("<< /Predictor 12 /Columns 2 >>"));
+  const TPDFFindObjectEvent Lookup = [&](TPDFIndRef* Ref) -> TPDFObject* { return Ref->ObjNum == 7 ? Parms : nullptr; };
+  for (const char* Dict : {"<< /Filter [/FlateDecode] /DecodeParms [7 0 R] >>", "<< /Filter /FlateDecode /DecodeParms 7 0 R >>",
+                           "<< /Filter [/FlateDecode] /DP [7 0 R] >>"}) {
+    SCOPED_TRACE(Dict);
+    EXPECT_EQ(MakeStream(Arena, Dict, Packed)->GetDecodedStreamWithLookup(Lookup), std::string("\x01\x02\x02\x03", 4));
+  }
+}
+
 TEST(Dispatcher, OutputIsCapped) {
   TPDFStructure Arena;
   const std::string Zeros(1 << 20, '\0');
