@@ -62,8 +62,8 @@ void SetNameEntry(TPDFDictionary* Dict, const std::string& Key, const std::strin
 
 }  // namespace
 
-TPDFField::TPDFField()
-    : FSubNames(std::make_unique<TTrelliqStringList>()), FDisplayNames(std::make_unique<TTrelliqStringList>()) {}
+// The name lists are made when first built: a form may hold very many fields.
+TPDFField::TPDFField() = default;
 
 TPDFField::~TPDFField() = default;
 
@@ -436,6 +436,7 @@ int32_t TPDFField::Page() {
 void TPDFField::BuildSubNames() {
   if (FGotSubNames) return;
   FGotSubNames = true;
+  if (FSubNames == nullptr) FSubNames = std::make_unique<TTrelliqStringList>();
   FSubNames->Clear();
   if (FSourceDict == nullptr) return;
   const TPDFFieldType T = FieldType();
@@ -467,6 +468,7 @@ void TPDFField::BuildSubNames() {
 void TPDFField::BuildDisplayNames() {
   if (FGotDisplayNames) return;
   FGotDisplayNames = true;
+  if (FDisplayNames == nullptr) FDisplayNames = std::make_unique<TTrelliqStringList>();
   FDisplayNames->Clear();
   if (FSourceDict == nullptr || FieldType() != ftChoice) return;
   const auto* Opt = As<TPDFArray>(FSourceDict->FindValueByKeyName("Opt", true));

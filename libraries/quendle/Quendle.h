@@ -26,6 +26,18 @@ extern "C" {
 #define QUENDLE_EXPORT
 #endif
 
+/* Number of pages (from the document; from the file's first "/Count " when
+   the document gives none). 9004: the file cannot be opened as a PDF; 9005:
+   it needs a password. */
+QUENDLE_EXPORT int32_t QUENDLE_CALL GetPDFPageCount(const char16_t* FileName);
+/* Number of embedded files (attachments). */
+QUENDLE_EXPORT int32_t QUENDLE_CALL GetAttCount(const char16_t* FileName);
+/* Number of outline items (bookmarks). */
+QUENDLE_EXPORT int32_t QUENDLE_CALL GetPDFbmCount(const char16_t* FileName);
+/* Number of form fields. */
+QUENDLE_EXPORT int32_t QUENDLE_CALL GetPDFffCount(const char16_t* FileName);
+/* The URIs of the link annotations of all pages, joined by ";". */
+QUENDLE_EXPORT const char16_t* QUENDLE_CALL GetPDFwwwlinks(const char16_t* FileName);
 /* Number of /BitsPerComponent keys in the file's text. */
 QUENDLE_EXPORT int32_t QUENDLE_CALL GetPDFImageCount(const char16_t* FileName);
 /* 1 when the file is linearised for fast web view, else 0. */

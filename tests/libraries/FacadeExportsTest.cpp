@@ -50,7 +50,7 @@ std::string MediaBoxFile(const std::string& Box) { return PagesFile({"/MediaBox 
 class FacadeExportCalls : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    for (const char* name : {"Brisolt", "Varnhelm"}) {
+    for (const char* name : {"Brisolt", "Quendle", "Varnhelm"}) {
       Libraries[name] = std::make_unique<TQueryLibrary>(QueryLibraryPath(name));
     }
   }

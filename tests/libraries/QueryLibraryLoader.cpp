@@ -19,7 +19,10 @@ const TExportInfo AllExports[17] = {
 const std::vector<TFacadeExportInfo> FacadeExports = {
     {"Brisolt", "GetPDFPageWidth", false, true},   {"Brisolt", "GetPDFPageHeight", false, true},
     {"Brisolt", "GetPDFFormat", false, true},      {"Brisolt", "GetPDFLayerCount", false, false},
-    {"Brisolt", "GetPDFeFonts", true, false},      {"Varnhelm", "GetPDFPrintA", false, false},
+    {"Brisolt", "GetPDFeFonts", true, false},      {"Quendle", "GetPDFPageCount", false, false},
+    {"Quendle", "GetAttCount", false, false},      {"Quendle", "GetPDFbmCount", false, false},
+    {"Quendle", "GetPDFffCount", false, false},    {"Quendle", "GetPDFwwwlinks", true, false},
+    {"Varnhelm", "GetPDFPrintA", false, false},
     {"Varnhelm", "GetPDFChangeA", false, false},   {"Varnhelm", "GetPDFCopyA", false, false},
     {"Varnhelm", "GetPDFCommentA", false, false},  {"Varnhelm", "GetPDFFFieldA", false, false},
     {"Varnhelm", "GetPDFContentA", false, false},  {"Varnhelm", "GetPDFDocAssemblyA", false, false},
