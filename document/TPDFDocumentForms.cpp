@@ -21,6 +21,7 @@ bool TPDFDocument::HasFormData() {
       FAcroForm->OnNewIndObj = [this](const void*, int32_t& ObjNum, int32_t& GenNum, TPDFObject* Obj) {
         RegisterNewIndObj(ObjNum, GenNum, Obj);
       };
+      FAcroForm->OnStandardFont = [this](int32_t StandardFontID) { return StandardFont(StandardFontID); };
     } else {
       // A form whose dictionary is gone is no form any more.
       FAcroForm.reset();

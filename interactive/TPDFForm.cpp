@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "document/TPDFFont.h"
 #include "interactive/TPDFField.h"
 #include "interactive/TPDFInheritanceMemo.h"
 #include "syntax/objects/TPDFArray.h"
@@ -387,6 +388,12 @@ int32_t TPDFForm::AddFontResource(const std::string& ResourceName, TPDFIndRef* F
     FFormDict->Add("DA", FStructure->NewString("/" + ResourceName + " 0 Tf 0 0 0 rg", smLiteral));
   }
   return Result;
+}
+
+int32_t TPDFForm::AddFont(TPDFFont* Font) {
+  if (Font == nullptr) return FontCount();
+  Font->SetName(Font->Name());
+  return AddFontResource(Font->Name(), Font->IndRef());
 }
 
 void TPDFForm::UseSeparationColor(const std::string& CSName, TPDFIndRef* CS) {

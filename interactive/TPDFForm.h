@@ -13,6 +13,7 @@
 class TPDFArray;
 class TPDFDictionary;
 class TPDFField;
+class TPDFFont;
 class TPDFIndRef;
 class TPDFInheritanceMemo;
 class TPDFObject;
@@ -51,6 +52,9 @@ public:
   std::string GetFontKey(int32_t FontIndex) const;
   std::string GetDefaultFontKey() const;
   TPDFIndRef* GetFontRef(const std::string& ResourceName) const;
+  // Names the font by its resource name and enters it in /DR /Font; gives the
+  // number of entries of /DR /Font.
+  int32_t AddFont(TPDFFont* Font);
   // Enters font FontRef under ResourceName in /DR /Font (the font's own /Name
   // is the caller's); gives the number of entries of /DR /Font.
   int32_t AddFontResource(const std::string& ResourceName, TPDFIndRef* FontRef);
