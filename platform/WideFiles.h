@@ -12,6 +12,9 @@
 // parts with "/".
 
 std::unique_ptr<TTrelliqWideFileStream> CreateWideFileStream(const std::u16string& FileName, uint16_t Mode);
+// The file opened for reading with writers locked out, as readers of whole
+// files take it; raises EFCreateError when it cannot be opened.
+std::unique_ptr<TStream> OpenWideFileSource(const std::u16string& FileName);
 
 // Handles of platform/LockedFile.h; -1 on failure. Close them with WideFileClose.
 intptr_t WideFileOpen(const std::u16string& FileName, uint16_t Mode);
@@ -34,9 +37,6 @@ std::u16string WideExpandFileName(const std::u16string& FileName);
 // Ends in "/".
 std::u16string GetTempDirectory();
 
-// The XMP packet of Data as text: UTF-8 when "<?xpacket" occurs in it, else
-// UTF-16 of the byte order in which "<?xpacket" is found; empty otherwise.
-std::u16string ExtractXMPPacket(std::string_view Data);
 // Inserts Data at Position (kept within 0 .. size), moving the rest up; the
 // stream position follows the bytes it pointed at.
 void InsertIntoStream(TStream& Stream, const std::string& Data, int64_t Position);

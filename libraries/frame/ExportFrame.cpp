@@ -44,7 +44,7 @@ int32_t CheckExportPath(const std::u16string& FileName) {
 
 std::string LoadFileAsText(const std::u16string& FileName) {
   // Read, deny writers.
-  const auto stream = CreateWideFileStream(FileName, 0x20);
+  const auto stream = OpenWideFileSource(FileName);
   return LoadStreamAsText(*stream);
 }
 

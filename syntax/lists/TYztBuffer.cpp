@@ -1,8 +1,5 @@
 #include "syntax/lists/TYztBuffer.h"
 
-#include "platform/LockedFile.h"
-#include "platform/WideFiles.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -72,13 +69,12 @@ void TYztBuffer::SetStreamSource(TStream* Stream) {
   FBufferLength = Stream != nullptr ? Stream->GetSize() : 0;
 }
 
-void TYztBuffer::SetFileSource(const std::u16string& FileName) {
+void TYztBuffer::SetOwnedStreamSource(std::unique_ptr<TStream> Stream) {
   Reset();
-  std::unique_ptr<TStream> Stream = CreateWideFileStream(FileName, fmOpenRead | fmShareDenyWrite);
   FSourceType = bsStream;
   FOwnedStream = std::move(Stream);
   FStreamSource = FOwnedStream.get();
-  FBufferLength = FStreamSource->GetSize();
+  FBufferLength = FStreamSource != nullptr ? FStreamSource->GetSize() : 0;
 }
 
 int64_t TYztBuffer::Take(int64_t Count, void* Dest) {

@@ -26,9 +26,9 @@ public:
   void SetPointerSource(const void* Data, uint32_t Length);
   // The stream stays the caller's.
   void SetStreamSource(TStream* Stream);
-  // Opens the file for reading with writers locked out; raises EFCreateError
-  // (leaving the buffer empty) when it cannot.
-  void SetFileSource(const std::u16string& FileName);
+  // A stream the buffer owns from now on, such as a file opened by
+  // OpenWideFileSource (platform/WideFiles.h).
+  void SetOwnedStreamSource(std::unique_ptr<TStream> Stream);
 
   TYztByteArray ReadByteArray(int64_t ByteCount);
   uint8_t ReadByte();

@@ -38,7 +38,7 @@ protected:
     case skFile:
       Folder.emplace("buffer");
       Folder->Write("src.bin", Data);
-      Buffer->SetFileSource(Folder->Wide("src.bin"));
+      Buffer->SetOwnedStreamSource(OpenWideFileSource(Folder->Wide("src.bin")));
       break;
     }
     return *Buffer;
@@ -187,19 +187,19 @@ TEST(TYztBuffer, CallersStreamOutlivesTheBufferAndAFileSourceIsClosed) {
   Folder.Write("f.bin", "file");
   {
     TYztBuffer B;
-    B.SetFileSource(Path);
+    B.SetOwnedStreamSource(OpenWideFileSource(Path));
     EXPECT_EQ(B.GetBufferLength(), 4);
     EXPECT_FALSE(WideFileCanBeOpened(Path, fmOpenWrite | fmShareDenyNone));
     B.SetAnsiStringSource("x");  // a new source releases the file
     EXPECT_TRUE(WideFileCanBeOpened(Path, fmOpenWrite | fmShareDenyNone));
-    B.SetFileSource(Path);
+    B.SetOwnedStreamSource(OpenWideFileSource(Path));
     EXPECT_FALSE(WideFileCanBeOpened(Path, fmOpenWrite | fmShareDenyNone));
   }
   EXPECT_TRUE(WideFileCanBeOpened(Path, fmOpenWrite | fmShareDenyNone));
 
+  EXPECT_THROW(OpenWideFileSource(Folder.Wide("missing.bin")), EFCreateError);
   TYztBuffer B;
-  B.SetAnsiStringSource("old");
-  EXPECT_THROW(B.SetFileSource(Folder.Wide("missing.bin")), EFCreateError);
+  B.SetOwnedStreamSource(nullptr);
   EXPECT_EQ(B.GetBufferLength(), 0);
   EXPECT_EQ(B.ReadByte(), 0);
 }

@@ -17,7 +17,7 @@
 namespace {
 
 std::string Fixture(const std::string& Name) {
-  return ReadFileBytes(std::string(ENGINE_FIXTURE_DIR) + "/filters/" + Name);
+  return ReadFileBytes(std::string(ENGINE_FIXTURE_DIR) + "/" + Name);
 }
 
 // Bytes between "stream" and "endstream", without the line ends around them.
