@@ -118,6 +118,8 @@ TPDFDictionary* TPDFPageTree::GetPage(int32_t PageNum) {
 TPDFDictionary* TPDFPageTree::FindPageInKids(TPDFArray* Kids, int32_t PageNum) {
   std::unordered_set<const TPDFDictionary*> Path{FPagesDict};
   TPDFDictionary* Answer = nullptr;
+  TPDFIndRef* AnswerRef = nullptr;
+  TPDFArray* AnswerArray = nullptr;
   int64_t Counter = 0;
   for (TPDFArray* Current = Kids; Current != nullptr;) {
     TPDFArray* Next = nullptr;
@@ -136,6 +138,8 @@ TPDFDictionary* TPDFPageTree::FindPageInKids(TPDFArray* Kids, int32_t PageNum) {
         Current->Replace(I, NewRef);
         FPagePointer = NewRef;
         Answer = Placeholder;
+        AnswerRef = NewRef;
+        AnswerArray = Current;
         continue;
       }
       const std::string Type = NodeType(Node);
@@ -155,6 +159,13 @@ TPDFDictionary* TPDFPageTree::FindPageInKids(TPDFArray* Kids, int32_t PageNum) {
       }
     }
     Current = Next;
+  }
+  // The placeholder answers: its entry, not the last one visited, names the page.
+  if (AnswerRef != nullptr) {
+    FPagePointerArray = AnswerArray;
+    FPagePointer = AnswerRef;
+    PageObjNum = AnswerRef->ObjNum;
+    PageGenNum = AnswerRef->GenNum;
   }
   return Answer;
 }

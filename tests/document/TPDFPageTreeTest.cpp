@@ -140,6 +140,23 @@ TEST(PageTreeLookup, MissingKidBecomesAPlaceholderPage) {
   EXPECT_EQ(T.FindPage(D.Ref(Placeholder->ObjNum)), 2);
 }
 
+TEST(PageTreeLookup, PlaceholderAnswerIsNamedByItsOwnEntry) {
+  PageTreeDoc D({{1, "<< /Type /Pages /Kids [2 0 R] /Count 2 >>"},
+                 {2, "<< /Type /Pages /Parent 1 0 R /Kids [4 0 R 40 0 R 6 0 R] /Count 2 >>"},
+                 {4, "<< /Type /Page >>"},
+                 {6, "<< /Type /Template >>"}});
+  TPDFPageTree& T = D.Open();
+  // Page 2 does not exist: the placeholder made for it is the answer, and
+  // its entry (not the last one visited) is the page's reference.
+  const TPDFIndRef* Ref = T.GetPageRef(2);
+  ASSERT_NE(Ref, nullptr);
+  EXPECT_NE(Ref->ObjNum, 40);
+  EXPECT_NE(Ref->ObjNum, 6);
+  ASSERT_NE(Ref->Obj(), nullptr);
+  EXPECT_EQ(Ref->Obj(), T.GetPage(2));
+  EXPECT_EQ(T.FindPage(D.Doc.Structure().NewIndirectRef(Ref->ObjNum, 0)), 2);
+}
+
 TEST(PageTreeLookup, CyclicTreesEnd) {
   // An inner node lists the root, and one lists itself.
   PageTreeDoc D({{1, "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 6 >>"},
