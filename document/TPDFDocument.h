@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "document/TPDFKeywordIndex.h"
@@ -371,6 +372,14 @@ private:
   bool FHasDefaultHTMLFonts = false;
   std::vector<std::string> FHTMLEquivalentTags;
   std::vector<std::string> FNoEmbedFontList;
+  // Look-ups of IsFont and FontExists, caught up with FFonts on each call:
+  // FFonts only grows between clears, so the fonts from FFontIndexSize on
+  // are the new ones; a shorter list or another first font means a clear.
+  void SyncFontIndex() const;
+  mutable std::unordered_set<const TPDFFont*> FFontSet;
+  mutable std::unordered_set<int64_t> FFontNumbers;
+  mutable std::size_t FFontIndexSize = 0;
+  mutable const TPDFFont* FFontIndexFirst = nullptr;
 
   // ---- Interactive form ------------------------------------------------------
   std::unique_ptr<TPDFForm> FAcroForm;

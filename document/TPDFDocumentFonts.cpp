@@ -125,17 +125,37 @@ TPDFFont* TPDFDocument::GetFont(int32_t FontIndex) const {
   return FFonts[static_cast<size_t>(FontIndex)].get();
 }
 
+namespace {
+int64_t FontNumbersKey(int32_t ObjNum, int32_t GenNum) {
+  return (static_cast<int64_t>(ObjNum) << 32) | static_cast<uint32_t>(GenNum);
+}
+}  // namespace
+
+void TPDFDocument::SyncFontIndex() const {
+  const TPDFFont* first = FFonts.empty() ? nullptr : FFonts.front().get();
+  if (FFontIndexSize > FFonts.size() || (FFontIndexSize > 0 && first != FFontIndexFirst)) {
+    FFontSet.clear();
+    FFontNumbers.clear();
+    FFontIndexSize = 0;
+  }
+  for (std::size_t I = FFontIndexSize; I < FFonts.size(); ++I) {
+    const TPDFFont* Font = FFonts[I].get();
+    FFontSet.insert(Font);
+    if (Font->IndRef() != nullptr) FFontNumbers.insert(FontNumbersKey(Font->IndRef()->ObjNum, Font->IndRef()->GenNum));
+  }
+  FFontIndexSize = FFonts.size();
+  FFontIndexFirst = first;
+}
+
 bool TPDFDocument::IsFont(const TPDFFont* AFont) const {
-  for (const auto& Font : FFonts)
-    if (Font.get() == AFont) return AFont != nullptr;
-  return false;
+  if (AFont == nullptr) return false;
+  SyncFontIndex();
+  return FFontSet.count(AFont) != 0;
 }
 
 bool TPDFDocument::FontExists(int32_t ObjNum, int32_t GenNum) const {
-  for (const auto& Font : FFonts)
-    if (Font->IndRef() != nullptr && Font->IndRef()->ObjNum == ObjNum && Font->IndRef()->GenNum == GenNum)
-      return true;
-  return false;
+  SyncFontIndex();
+  return FFontNumbers.count(FontNumbersKey(ObjNum, GenNum)) != 0;
 }
 
 TPDFDictionary* TPDFDocument::PageFontResources(const TPDFDictionary* Page) {

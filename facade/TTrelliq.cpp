@@ -1,10 +1,13 @@
 #include "facade/TTrelliq.h"
 
 #include "document/TPDFDocument.h"
+#include "document/TPDFFont.h"
 #include "document/TPDFPageTree.h"
 #include "document/TPDFPainter.h"
+#include "document/TPDFStdFont.h"
 #include "document/TPDFStorageMode.h"
 #include "facade/SecurityInfoCodes.h"
+#include "platform/CodePage1252.h"
 #include "platform/ComApartment.h"
 #include "platform/TTrelliqWideFileStream.h"
 #include "platform/WideFiles.h"
@@ -27,10 +30,6 @@ const double kInchesPerPoint = std::bit_cast<double>(uint64_t{0x3F8C71C71C71C71C
 // Index and the facade's handle bits.
 constexpr int32_t kHandleMark = TTrelliq::HandleBase;
 constexpr int32_t kHandleIndexMask = 0x07FFFFFF;
-
-int32_t FontCountOf(const TPDFDocument&) { return 0; }
-TPDFFont* FontOf(const TPDFDocument&, int32_t) { return nullptr; }
-bool FontListed(const TPDFDocument&, const TPDFFont*) { return false; }
 
 // The facts the security codes are decided from. A loaded document has no
 // /Encrypt entry until the security handler opens encrypted files.
@@ -170,7 +169,7 @@ int32_t TTrelliq::SelectDocument(int32_t DocumentID) {
   }
   FSelDoc = document;
   FSelImage = document->ImageCount() > 0 ? document->Image(0) : nullptr;
-  FSelFont = FontCountOf(*document) > 0 ? FontOf(*document, 0) : nullptr;
+  FSelFont = document->GetFontCount() > 0 ? document->GetFont(0) : nullptr;
   return 1;
 }
 
@@ -224,25 +223,23 @@ int32_t TTrelliq::ContentStreamCount() {
   return tree == nullptr ? 0 : tree->GetLayerCount();
 }
 
-// The document's fonts are stand-ins until the document model reads fonts:
-// no document holds any, so no font is found, listed or made.
-
-int32_t TTrelliq::FindFonts() { return 0; }
+int32_t TTrelliq::FindFonts() { return FSelDoc->FindFonts(); }
 
 int32_t TTrelliq::GetFontID(int32_t Index) {
-  if (Index < 1 || Index > FontCountOf(*FSelDoc)) {
+  if (Index < 1 || Index > FSelDoc->GetFontCount()) {
     return 0;
   }
-  return CastToID(FontOf(*FSelDoc, Index - 1));
+  return CastToID(FSelDoc->GetFont(Index - 1));
 }
 
 int32_t TTrelliq::SelectFont(int32_t FontID) {
   TPDFFont* font = FontFromID(FontID);
-  if (font == nullptr || !FontListed(*FSelDoc, font)) {
+  if (font == nullptr || !FSelDoc->IsFont(font)) {
     return 0;
   }
   FSelFont = font;
   if (TPDFPageTree* tree = FSelDoc->PageTree()) {
+    tree->UseFont(font);
     tree->Painter()->SelectFont(font, 12);
   }
   return 1;
@@ -250,17 +247,41 @@ int32_t TTrelliq::SelectFont(int32_t FontID) {
 
 int32_t TTrelliq::SelectedFont() { return FSelFont == nullptr ? 0 : CastToID(FSelFont); }
 
-std::u16string TTrelliq::FontName() { return std::u16string(); }
+std::u16string TTrelliq::FontName() {
+  if (FSelFont == nullptr) {
+    return std::u16string();
+  }
+  // The name's bytes are read in the 8-bit code page.
+  std::u16string name;
+  for (char c : FSelFont->FontName()) {
+    name += CP1252ToWide(static_cast<uint8_t>(c));
+  }
+  return name;
+}
 
-int32_t TTrelliq::GetFontIsEmbedded() { return 0; }
+int32_t TTrelliq::GetFontIsEmbedded() {
+  return FSelFont != nullptr && FSelFont->GetFontIsEmbedded() == 1 ? 1 : 0;
+}
 
-int32_t TTrelliq::HasFontResources() { return 0; }
+int32_t TTrelliq::HasFontResources() { return FSelDoc->HasFontResources(0) ? 1 : 0; }
 
-int32_t TTrelliq::AddStandardFont(int32_t) { return 0; }
+int32_t TTrelliq::AddStandardFont(int32_t StandardFontID) {
+  // Values outside the standard fonts make no font.
+  if (StandardFontID < sfCourier || StandardFontID > sfZapfDingbats) {
+    return 0;
+  }
+  TPDFFont* font = FSelDoc->NewStdFont(static_cast<TPDFStdFont>(StandardFontID));
+  if (font == nullptr) {
+    return 0;
+  }
+  const int32_t handle = CastToID(font);
+  SelectFont(handle);
+  return handle;
+}
 
 void TTrelliq::EnsureTextFont() {
-  if (FSelFont == nullptr || FontCountOf(*FSelDoc) == 0) {
-    AddStandardFont(4);  // Helvetica
+  if (FSelFont == nullptr || FSelDoc->GetFontCount() == 0) {
+    AddStandardFont(sfHelvetica);
   }
 }
 

@@ -225,3 +225,60 @@ TEST(TTrelliqPagesTest, PageSizesFollowTheUnitsAndTheBoxCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TTrelliqFontsTest, TextSizeMakesHelveticaOnADocumentWithoutFonts) {
+  TTrelliq facade;
+  EXPECT_EQ(facade.GetFontID(1), 0);
+  EXPECT_EQ(facade.SetTextSize(10), 1);
+  ASSERT_NE(facade.SelectedFont(), 0);
+  EXPECT_EQ(facade.FontName(), u"Helvetica");
+  EXPECT_EQ(facade.GetTextSize(), 10);
+  EXPECT_EQ(facade.GetFontID(1), facade.SelectedFont());
+  EXPECT_EQ(facade.GetFontID(1), facade.GetFontID(1));
+  EXPECT_EQ(facade.GetFontID(2), 0);
+  EXPECT_EQ(facade.GetFontIsEmbedded(), 0);
+  // A size not above 0 counts as 1; re-selecting the page keeps the size.
+  EXPECT_EQ(facade.SetTextSize(0), 1);
+  EXPECT_EQ(facade.GetTextSize(), 1);
+  EXPECT_EQ(facade.SelectPage(1), 1);
+  EXPECT_EQ(facade.GetTextSize(), 1);
+  const int32_t courier = facade.AddStandardFont(0);
+  ASSERT_NE(courier, 0);
+  EXPECT_EQ(facade.SelectedFont(), courier);
+  EXPECT_EQ(facade.FontName(), u"Courier");
+  EXPECT_EQ(facade.AddStandardFont(14), 0);
+  EXPECT_EQ(facade.AddStandardFont(-1), 0);
+}
+
+TEST(TTrelliqFontsTest, FontsOfALoadedFileAreFoundInFileOrder) {
+  const std::string file = PageFile("[0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>");
+  // Two font objects appended after the page tree, the first referenced by the page.
+  TempFolder folder("facade");
+  std::string text = file.substr(0, file.find("xref"));
+  const std::size_t f5 = text.size();
+  text += "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n";
+  const std::size_t f6 = text.size();
+  text += "6 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >> endobj\n";
+  (void)f5;
+  (void)f6;
+  text += "trailer << /Root 1 0 R >>\n%%EOF\n";  // no usable table: the objects are found by scanning
+  const std::string path = folder.Write("fonts.pdf", text);
+  TTrelliq facade;
+  ASSERT_EQ(facade.LoadFromFile(Wide(path), u""), 1);
+  EXPECT_EQ(facade.SelectedFont(), 0);
+  EXPECT_EQ(facade.HasFontResources(), 1);
+  EXPECT_GE(facade.FindFonts(), 2);
+  const int32_t first = facade.GetFontID(1);
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(facade.SelectFont(first), 1);
+  EXPECT_EQ(facade.FontName(), u"Helvetica");
+  EXPECT_EQ(facade.SelectFont(facade.GetFontID(2)), 1);
+  EXPECT_EQ(facade.FontName(), u"Times-Roman");
+  // A font of another document is not selected.
+  EXPECT_EQ(facade.SelectDocument(0x58000000), 1);
+  EXPECT_EQ(facade.SelectFont(first), 0);
+}
+
+}  // namespace

@@ -117,6 +117,19 @@ TEST_F(QueryExports, ACProgramLinkedByImportGetsTheSameAnswers) {
                                               : std::to_string(integer);
     EXPECT_EQ(imported, Call(e.Name, path)) << e.Name;
   }
+  const std::u16string pdf = ToU16(Folder.Write("pages.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                                                             "2 0 obj << /Type /Pages /Count 1 /Kids [3 0 R] >> endobj\n"
+                                                             "3 0 obj << /Type /Page /MediaBox [0 0 200 100] >> endobj\n"
+                                                             "trailer << /Root 1 0 R >>\n%%EOF\n"));
+  for (const TFacadeExportInfo& e : FacadeExports) {
+    char16_t buffer[256];
+    const int32_t integer = CallImportedExport(e.Name, pdf.c_str(), buffer, 256);
+    const std::string imported = e.TextAnswer ? std::string(buffer, buffer + std::u16string(buffer).size())
+                                              : std::to_string(integer);
+    EXPECT_EQ(imported, CallFacadeExport(Library(e.Library), e, pdf)) << e.Name;
+  }
+  char16_t buffer[8];
+  EXPECT_EQ(CallImportedExport("GetPDFPageWidth", pdf.c_str(), buffer, 8), 200);
 }
 
 TEST_F(QueryExports, PathChecksAnswerBeforeAnythingElse) {

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +46,22 @@ std::string PagesFile(const std::vector<std::string>& Pages, const std::string& 
   return text;
 }
 
+// A one-page file whose page uses the fonts /F1, /F2 ... given as font
+// dictionaries, in that order in the file.
+std::string FontsFile(const std::vector<std::string>& Fonts, const std::string& MoreObjects = "") {
+  std::string resources = "/Font << ";
+  for (std::size_t i = 0; i < Fonts.size(); ++i) {
+    resources += "/F" + std::to_string(i + 1) + " " + std::to_string(5 + i) + " 0 R ";
+  }
+  std::string text = PagesFile({"/MediaBox [0 0 612 792] /Resources << " + resources + ">> >>"});
+  // Without a usable table the objects, fonts included, are found by scanning.
+  text = text.substr(0, text.find("xref"));
+  for (std::size_t i = 0; i < Fonts.size(); ++i) {
+    text += std::to_string(5 + i) + " 0 obj\n<< /Type /Font " + Fonts[i] + " >>\nendobj\n";
+  }
+  return text + MoreObjects + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+}
+
 std::string MediaBoxFile(const std::string& Box) { return PagesFile({"/MediaBox " + Box}); }
 
 class FacadeExportCalls : public ::testing::Test {
@@ -70,6 +87,15 @@ protected:
   }
   std::u16string File(const std::string& Content) {
     return ToU16(Folder.Write("f" + std::to_string(Count++) + ".pdf", Content));
+  }
+  // A small file encrypted by qpdf (an outside tool, used only to make test
+  // files) with its --encrypt arguments; empty when qpdf could not.
+  std::u16string Encrypted(const std::string& Arguments) {
+    const std::string in = Folder.Write("plain.pdf", MediaBoxFile("[0 0 612 792]"));
+    const std::string out = Folder.PathOf("e" + std::to_string(Count++) + ".pdf");
+    const std::string command = "qpdf --allow-weak-crypto --encrypt " + Arguments + " -- '" + in + "' '" + out +
+                                "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? ToU16(out) : std::u16string();
   }
 
   static std::map<std::string, std::unique_ptr<TQueryLibrary>> Libraries;
@@ -170,6 +196,29 @@ TEST_F(FacadeExportCalls, APlainFileAllowsEverythingAndHasNoPassword) {
   };
   for (const auto& [name, answer] : expected) {
     EXPECT_EQ(Call(name, path), answer) << name;
+  }
+}
+
+TEST_F(FacadeExportCalls, FontListNamesEachFontOnceWithItsEmbedding) {
+  const std::string embedded = "/Subtype /TrueType /BaseFont /ABCDEF+Arial /FontDescriptor << /FontFile2 20 0 R >>";
+  const std::string program = "20 0 obj\n<< /Length 4 >>\nstream\ntrue\nendstream\nendobj\n";
+  const struct {
+    std::vector<std::string> Fonts;
+    const char* Answer;
+  } cases[] = {
+      {{embedded, "/Subtype /Type1 /BaseFont /Helvetica"}, "Emb:ABCDEF+Arial; Ref:Helvetica"},
+      {{"/Subtype /Type1 /BaseFont /Helvetica", "/Subtype /Type1 /BaseFont /Helvetica"}, "Ref:Helvetica"},
+      // A name found in the list text already is not listed again.
+      {{"/Subtype /Type1 /BaseFont /Arial-Bold", "/Subtype /Type1 /BaseFont /Arial"}, "Ref:Arial-Bold"},
+      {{"/Subtype /Type1 /BaseFont /Times", "/Subtype /Type1 /BaseFont /Ref"}, "Ref:Times"},
+      // "Emb" occurs in the list only once an embedded font is in it.
+      {{"/Subtype /Type1 /BaseFont /Times", "/Subtype /Type1 /BaseFont /Emb"}, "Ref:Times; Ref:Emb"},
+      {{embedded, "/Subtype /Type1 /BaseFont /Emb", "/Subtype /Type1 /BaseFont /Ref"}, "Emb:ABCDEF+Arial; Ref:Ref"},
+      {{"/Subtype /Type1 /BaseFont /Arial", "/Subtype /Type1 /BaseFont /Arial-Bold"}, "Ref:Arial; Ref:Arial-Bold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    EXPECT_EQ(Call("GetPDFeFonts", File(FontsFile(c.Fonts, program))), c.Answer);
   }
 }
 

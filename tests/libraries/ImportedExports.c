@@ -34,5 +34,22 @@ int32_t CallImportedExport(const char* Name, const char16_t* FileName, char16_t*
   if (strcmp(Name, "GetPDFDocid") == 0) return CopyText(GetPDFDocid(FileName), Buffer, Size);
   if (strcmp(Name, "GetPDFCompression") == 0) return CopyText(GetPDFCompression(FileName), Buffer, Size);
   if (strcmp(Name, "PDFSignature") == 0) return PDFSignature(FileName);
+  /* The facade exports; page exports are asked for page 1. */
+  if (strcmp(Name, "GetPDFPageWidth") == 0) return GetPDFPageWidth(FileName, 1);
+  if (strcmp(Name, "GetPDFPageHeight") == 0) return GetPDFPageHeight(FileName, 1);
+  if (strcmp(Name, "GetPDFFormat") == 0) return GetPDFFormat(FileName, 1);
+  if (strcmp(Name, "GetPDFLayerCount") == 0) return GetPDFLayerCount(FileName);
+  if (strcmp(Name, "GetPDFeFonts") == 0) return CopyText(GetPDFeFonts(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFPrintA") == 0) return GetPDFPrintA(FileName);
+  if (strcmp(Name, "GetPDFChangeA") == 0) return GetPDFChangeA(FileName);
+  if (strcmp(Name, "GetPDFCopyA") == 0) return GetPDFCopyA(FileName);
+  if (strcmp(Name, "GetPDFCommentA") == 0) return GetPDFCommentA(FileName);
+  if (strcmp(Name, "GetPDFFFieldA") == 0) return GetPDFFFieldA(FileName);
+  if (strcmp(Name, "GetPDFContentA") == 0) return GetPDFContentA(FileName);
+  if (strcmp(Name, "GetPDFDocAssemblyA") == 0) return GetPDFDocAssemblyA(FileName);
+  if (strcmp(Name, "GetPDFUPassw") == 0) return GetPDFUPassw(FileName);
+  if (strcmp(Name, "GetPDFMPassw") == 0) return GetPDFMPassw(FileName);
+  if (strcmp(Name, "GetPDFSecMethod") == 0) return GetPDFSecMethod(FileName);
+  if (strcmp(Name, "GetPDFEncLevel") == 0) return GetPDFEncLevel(FileName);
   return -1;
 }
