@@ -40,6 +40,11 @@ int32_t CallImportedExport(const char* Name, const char16_t* FileName, char16_t*
   if (strcmp(Name, "GetPDFFormat") == 0) return GetPDFFormat(FileName, 1);
   if (strcmp(Name, "GetPDFLayerCount") == 0) return GetPDFLayerCount(FileName);
   if (strcmp(Name, "GetPDFeFonts") == 0) return CopyText(GetPDFeFonts(FileName), Buffer, Size);
+  if (strcmp(Name, "GetPDFPageCount") == 0) return GetPDFPageCount(FileName);
+  if (strcmp(Name, "GetAttCount") == 0) return GetAttCount(FileName);
+  if (strcmp(Name, "GetPDFbmCount") == 0) return GetPDFbmCount(FileName);
+  if (strcmp(Name, "GetPDFffCount") == 0) return GetPDFffCount(FileName);
+  if (strcmp(Name, "GetPDFwwwlinks") == 0) return CopyText(GetPDFwwwlinks(FileName), Buffer, Size);
   if (strcmp(Name, "GetPDFPrintA") == 0) return GetPDFPrintA(FileName);
   if (strcmp(Name, "GetPDFChangeA") == 0) return GetPDFChangeA(FileName);
   if (strcmp(Name, "GetPDFCopyA") == 0) return GetPDFCopyA(FileName);
