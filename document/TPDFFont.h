@@ -125,6 +125,7 @@ public:
   int32_t AveCharWidth() const { return FAveCharWidth; }
   const TPDFFontBound& Bound() const { return FBound; }
   int32_t OriginalCharset() const { return FOriginalCharset; }
+  int32_t OriginalOptions() const { return FOriginalOptions; }
   bool Compress() const { return FCompress; }
   void SetCompress(bool Value) { FCompress = Value; }
   bool CanUpdate() const { return FCanUpdate; }
