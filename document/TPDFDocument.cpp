@@ -55,7 +55,6 @@ void TPDFDocument::InitDocument() {
   FUserModDate = false;
   FUseUnsafeLayers = false;
   FRepaired = false;
-  FPassword.clear();
   FSource.clear();
   SourceChanged();
   FStructure = std::make_unique<TPDFStructure>();
@@ -93,9 +92,6 @@ void TPDFDocument::ClearDocument() {
   FSource.clear();
   SourceChanged();
   BindPageTree(nullptr);
-  FPassword.clear();
-  FIsUserPassword = false;
-  FIsOwnerPassword = false;
   FPDFAModePossible = true;
   ClearSecurityState();
 }

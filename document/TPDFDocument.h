@@ -12,6 +12,7 @@
 #include "document/TPDFKeywordIndex.h"
 #include "document/TPDFPageTree.h"
 #include "document/TPDFStdFont.h"
+#include "document/TPDFSecurityHandler.h"
 #include "document/TPDFXRefEntry.h"
 #include "document/TPDFStorageMode.h"
 #include "document/TYztLoadResult.h"
@@ -156,6 +157,9 @@ public:
   int32_t PageCount() const { return GetPageCount(); }
 
   // ---- Security (TPDFDocumentSecurity.cpp) --------------------------------
+  // The standard security handler with the facts it read (encryption state,
+  // key length, algorithm, revision, permissions, which password matched).
+  TPDFSecurityHandler& Security() { return FSecurity; }
   // The password phase of opening a file whose trailer has /Encrypt: checks
   // the empty and the given password, decrypts a file without /ID. Answers
   // lrWrongPassword when neither password matches, else lrOkay.
@@ -166,14 +170,35 @@ public:
   std::string ObjectKey(int32_t ObjNum, int32_t GenNum);
   // Decrypts the strings and stream data of Obj (and what it holds) in place.
   void DecryptObjectTree(const std::string& Key, TPDFObject* Obj);
-  // The page tree's decrypt request: object ObjNum and what it refers to.
+  // The page tree's decrypt request: object ObjNum and every object it
+  // refers to, each once.
   void DecryptObjectByNumber(int32_t ObjNum, int32_t GenNum);
+  // Decrypts the whole document in memory and removes /Encrypt; the facts
+  // read before stay, nothing is decrypted again. False when no password
+  // matched.
+  bool Decrypt();
+  // Parses every indirect object outside object streams; failures of single
+  // objects are ignored.
+  void LoadAllObjects(bool Recode);
   // Forgets the encryption values (part of clearing the document).
   void ClearSecurityState();
-  bool IsUserPassword() const { return FIsUserPassword; }
-  bool IsOwnerPassword() const { return FIsOwnerPassword; }
-  bool UserPasswordBlank() const { return FUserPasswordBlank; }
-  bool OwnerPasswordBlank() const { return FOwnerPasswordBlank; }
+  void CheckPasswords(const std::u16string& Password) { FSecurity.CheckPasswords(Password); }
+  TPDFEncrypted GetEncrypted() { return FSecurity.GetEncrypted(); }
+  TPDFEncrypted Encrypted() { return FSecurity.GetEncrypted(); }
+  int32_t EncryptionStrength() { return FSecurity.EncryptionStrength(); }
+  int32_t EncryptionAlgorithm() { return FSecurity.EncryptionAlgorithm(); }
+  bool EncryptionAcroX() { return FSecurity.EncryptionAcroX(); }
+  bool HasUserPassword() { return FSecurity.HasUserPassword(); }
+  bool HasOwnerPassword() { return FSecurity.HasOwnerPassword(); }
+  uint32_t PermissionsKey() const { return FSecurity.PermKey(); }
+  bool IsUserPassword() const { return FSecurity.IsUserPassword(); }
+  bool IsOwnerPassword() const { return FSecurity.IsOwnerPassword(); }
+  bool UserPasswordBlank() const { return FSecurity.UserPasswordBlank(); }
+  bool OwnerPasswordBlank() const { return FSecurity.OwnerPasswordBlank(); }
+  // The trailer's /ID, made when it is not an array.
+  TPDFArray* GetID() { return FSecurity.GetID(); }
+  // Element Part of /ID as bytes, or as upper-case hex when Options is 1.
+  std::string GetDocID(int32_t Part, int32_t Options) { return FSecurity.GetDocID(Part, Options); }
 
   // ---- Page walking (TPDFDocumentPages.cpp) -------------------------------
   // The first page in tree order, nullptr when none is reached.
@@ -452,11 +477,7 @@ private:
   int32_t FParseDepth = 0;
 
   // ---- Security -------------------------------------------------------------
-  std::u16string FPassword;
-  bool FIsUserPassword = false;
-  bool FIsOwnerPassword = false;
-  bool FUserPasswordBlank = false;
-  bool FOwnerPasswordBlank = false;
+  TPDFSecurityHandler FSecurity;
 
   // ---- Settings and flags ----------------------------------------------------
   bool FChanged = false;

@@ -12,6 +12,7 @@
 #include "support/TestFiles.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFName.h"
 #include "syntax/objects/TPDFString.h"
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/UTFConverters.h"
@@ -66,19 +67,27 @@ std::map<std::string, std::string> UserPasswords() {
   return Result;
 }
 
-std::string TrailerValue(TPDFDictionary* Trailer, const char* Key) {
-  TPDFObject* Value = Trailer != nullptr ? Trailer->FindValueByKeyName(Key, false) : nullptr;
-  if (Value == nullptr) return "";
-  if (TPDFArray* Array = As<TPDFArray>(Value)) {
-    // Strings compared by their bytes, whatever notation wrote them.
+// Strings by their bytes and dictionaries in key order, whatever notation
+// and order wrote them.
+std::string Canonical(const TPDFObject* Value) {
+  if (const TPDFString* S = As<TPDFString>(Value)) return "<" + S->AsString() + ">";
+  if (const TPDFArray* Array = As<TPDFArray>(Value)) {
     std::string Bytes;
-    for (int32_t I = 0; I < Array->Count(); ++I) {
-      const TPDFString* S = As<TPDFString>(Array->GetItem(I));
-      Bytes += S != nullptr ? "<" + S->AsString() + ">" : Array->GetItem(I)->Output();
-    }
+    for (int32_t I = 0; I < Array->Count(); ++I) Bytes += Canonical(Array->GetItem(I));
     return Bytes;
   }
-  return Value->Output();
+  if (const TPDFDictionary* Dict = As<TPDFDictionary>(Value)) {
+    std::map<std::string, std::string> Sorted;
+    for (const TPDFEntry& E : Dict->Entries()) Sorted[E.Key->Name()] = Canonical(E.Value);
+    std::string Bytes = "<<";
+    for (const auto& [Key, Item] : Sorted) Bytes += "/" + Key + " " + Item + " ";
+    return Bytes + ">>";
+  }
+  return Value != nullptr ? Value->Output() : "";
+}
+
+std::string TrailerValue(TPDFDictionary* Trailer, const char* Key) {
+  return Canonical(Trailer != nullptr ? Trailer->FindValueByKeyName(Key, false) : nullptr);
 }
 
 }  // namespace
@@ -119,7 +128,7 @@ TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
     if (RunCommand("qpdf --check " + Args).Status != 0) continue;
     TPDFDocument Doc;
     if (Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), UTF8ToWide(Password)) != lrOkay) {
-      // Encrypted files wait for their security handler.
+      // Encrypted files the security handler does not open (see its tests).
       if (Entry.HasTag("encrypted")) continue;
       ADD_FAILURE() << "a sound file did not open";
       continue;

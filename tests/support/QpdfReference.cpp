@@ -53,9 +53,10 @@ bool QpdfAvailable() {
 }
 
 bool QpdfEncrypt(const std::string& In, const std::string& Out, const std::string& User, const std::string& Owner,
-                 int KeyBits, const std::vector<std::string>& Options) {
-  std::vector<std::string> Args{"--allow-weak-crypto", "--object-streams=disable", "--encrypt", User, Owner,
-                                std::to_string(KeyBits)};
+                 int KeyBits, const std::vector<std::string>& Options, bool ObjectStreams) {
+  std::vector<std::string> Args{"--allow-weak-crypto",
+                                ObjectStreams ? "--object-streams=generate" : "--object-streams=disable",
+                                "--encrypt", User, Owner, std::to_string(KeyBits)};
   Args.insert(Args.end(), Options.begin(), Options.end());
   Args.insert(Args.end(), {"--", In, Out});
   int Code = -1;
