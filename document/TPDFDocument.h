@@ -11,8 +11,8 @@
 
 #include "document/TPDFKeywordIndex.h"
 #include "document/TPDFPageTree.h"
-#include "document/TPDFStdFont.h"
 #include "document/TPDFSecurityHandler.h"
+#include "document/TPDFStdFont.h"
 #include "document/TPDFXRefEntry.h"
 #include "document/TPDFStorageMode.h"
 #include "document/TYztLoadResult.h"
