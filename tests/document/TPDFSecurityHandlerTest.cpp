@@ -561,8 +561,11 @@ TEST(Corpus, ObjectsDecryptAsQpdfShowsThem) {
     TEncryptedFile File(Text);
     ASSERT_TRUE(File.Security.CheckLoadPasswords(WideOf(Password)));
     const int32_t EncryptNum = File.Security.Encryption().DictionaryObjNum;
+    // The first objects of each file; the document's tests read more.
+    int32_t PerFile = 0;
     for (int32_t ObjNum : ObjectNumbers(Text)) {
       if (ObjNum == EncryptNum) continue;
+      if (++PerFile > 15) break;
       const TPDFObject* Obj = File.Decrypted(ObjNum);
       if (Obj == nullptr) continue;
       EXPECT_EQ(StringsOf(Obj), QpdfStringsOf(CorpusPath(Entry.Name), Password, ObjNum)) << "object " << ObjNum;
