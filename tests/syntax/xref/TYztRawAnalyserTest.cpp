@@ -10,6 +10,8 @@
 #include "platform/TStringStream.h"
 #include "support/TestFiles.h"
 #include "syntax/filters/Flate.h"
+#include "syntax/objects/TPDFDictionary.h"
+#include "syntax/objects/TPDFStructure.h"
 #include "syntax/xref/TPDFXRefReader.h"
 
 namespace {
@@ -216,6 +218,54 @@ TEST(TYztRawAnalyserTest, CorpusFilesWithoutTrailerKeyword) {
     ++Checked;
   }
   EXPECT_GT(Checked, 20);
+}
+
+// A real file of each kind with its cross-reference data made unusable: the
+// scan finds every object its tables gave, where they gave it, and a
+// trailer with the same /Root.
+TEST(TYztRawAnalyserTest, DamagedCorpusFileOfEachKindIsRebuilt) {
+  for (const std::string Name : {"pdfjs-issue1055r.pdf", "pdfjs-empty_hash.pdf"}) {
+    SCOPED_TRACE(Name);
+    const std::string Intact = ReadCorpusFile(Name);
+    ASSERT_FALSE(Intact.empty());
+    TStringStream IntactStream(Intact);
+    TPDFXRefReader Reader(&IntactStream);
+    std::map<int32_t, int64_t> Offsets;
+    std::vector<std::string> Compressed;
+    std::string Trailer;
+    Reader.OnXRefItem = [&](int32_t O, int64_t N, int32_t G, char T) {
+      if (T == 'n' && O > 0) Offsets.emplace(O, N);
+      if (T == 'c') Compressed.push_back(std::to_string(O) + " " + std::to_string(N) + " " + std::to_string(G));
+    };
+    Reader.OnXRefTrailer = [&](const std::string& Text) {
+      if (Trailer.empty()) Trailer = Text;
+    };
+    ASSERT_TRUE(Reader.ReadXRef(Reader.FindXRefPos()));
+    ASSERT_FALSE(Offsets.empty());
+
+    // Every "xref" keyword and the start position garbled.
+    std::string Damaged = Intact;
+    for (size_t At = Damaged.find("xref"); At != std::string::npos; At = Damaged.find("xref", At + 4))
+      Damaged.replace(At, 4, "XREF");
+    TStringStream DamagedStream(Damaged);
+    TPDFXRefReader DamagedReader(&DamagedStream);
+    EXPECT_FALSE(DamagedReader.ReadXRef(DamagedReader.FindXRefPos()));
+
+    const TYztRawAnalyser Analyser = Scan(Damaged);
+    std::map<int32_t, int64_t> Found;
+    for (int32_t I = 0; I < Analyser.ObjectCount(); ++I) Found[Analyser.GetObjNum(I)] = Analyser.GetLocation(I);
+    for (const auto& [Num, Offset] : Offsets) EXPECT_EQ(Found[Num], Offset) << "object " << Num;
+    const std::vector<std::string> InStreams = Members(Analyser);
+    for (const std::string& Row : Compressed)
+      EXPECT_NE(std::find(InStreams.begin(), InStreams.end(), Row), InStreams.end()) << Row;
+    TPDFStructure Arena;
+    const auto* Old = As<TPDFDictionary>(Arena.Decode(Trailer));
+    const auto* New = As<TPDFDictionary>(Arena.Decode(Analyser.Trailer()));
+    ASSERT_NE(Old, nullptr);
+    ASSERT_NE(New, nullptr);
+    ASSERT_NE(Old->FindValueByKeyName("Root", false), nullptr);
+    EXPECT_EQ(New->FindValueByKeyName("Root", false)->Output(), Old->FindValueByKeyName("Root", false)->Output());
+  }
 }
 
 // Real files: the scan never fails, and in files whose tables are sound every
