@@ -1,0 +1,9 @@
+// H_Varnhelm: one window that calls every export of Varnhelm on a file the user picks.
+#include "hosts/THostForm.h"
+#include "hosts/varnhelm/VarnhelmLayout.h"
+#include "platform/forms/TApplication.h"
+
+int main() {
+  THostForm Form1(VarnhelmLayout());
+  return TApplication::Run(Form1.Form());
+}
