@@ -117,126 +117,162 @@ std::string TableFillingLZW() {
   return out;
 }
 
+constexpr int Many = 100000;
+
+// A page count of two billion, with a link and a font on the one real page.
+std::string MakeCountTwoBillion() {
+  TFileWriter file;
+  file.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  file.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 2000000000 >>");
+  file.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R]"
+                 " /Resources << /Font << /F1 5 0 R >> >> >>");
+  file.Object(4, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (http://a.example/) >> >>");
+  file.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  return file.Bytes();
+}
+
+// The same kid twice.
+std::string MakeKidsTwice() {
+  TFileWriter file;
+  file.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  file.Object(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
+  file.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>");
+  file.Object(4, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (http://a.example/) >> >>");
+  return file.Bytes();
+}
+
+// An array nested 100,000 deep as the page's /MediaBox and in the catalog.
+std::string MakeDeepArray() {
+  const std::string deep = std::string(Many, '[') + std::string(Many, ']');
+  TFileWriter file = OnePage(" /Deep " + deep, " /Deep " + deep);
+  return file.Bytes();
+}
+
+// An outline chain of 100,000 items.
+std::string MakeOutlineChain() {
+  TFileWriter file = OnePage("", " /Outlines 4 0 R");
+  const int first = 10;
+  file.Object(4, "<< /Type /Outlines /First " + Ref(first) + " /Last " + Ref(first + Many - 1) +
+                     " /Count " + std::to_string(Many) + " >>");
+  for (int i = 0; i < Many; ++i) {
+    std::string item = "<< /Title (i) /Parent 4 0 R";
+    if (i > 0)
+      item += " /Prev " + Ref(first + i - 1);
+    if (i + 1 < Many)
+      item += " /Next " + Ref(first + i + 1);
+    file.Object(first + i, item + " /Dest [3 0 R /Fit] >>");
+  }
+  return file.Bytes();
+}
+
+// A form field tree: each field the only kid of the one before, 100,000 deep.
+std::string MakeAcroformKidsChain() {
+  TFileWriter file = OnePage("", " /AcroForm << /Fields [10 0 R] >>");
+  for (int i = 0; i < Many; ++i) {
+    std::string field = "<< /T (f)";
+    if (i > 0)
+      field += " /Parent " + Ref(10 + i - 1);
+    if (i + 1 < Many)
+      field += " /Kids [" + Ref(10 + i + 1) + "]";
+    else
+      field += " /FT /Tx";
+    file.Object(10 + i, field + " >>");
+  }
+  return file.Bytes();
+}
+
+// 100,000 font dictionaries in the page's resources.
+std::string MakeManyFonts() {
+  std::string fonts = " /Resources << /Font <<";
+  for (int i = 0; i < Many; ++i)
+    fonts += " /F" + std::to_string(i) + " " + Ref(10 + i);
+  TFileWriter file = OnePage(fonts + " >> >>");
+  for (int i = 0; i < Many; ++i)
+    file.Object(10 + i, "<< /Type /Font /Subtype /Type1 /BaseFont /Font" + std::to_string(i) + " >>");
+  return file.Bytes();
+}
+
+// 100,000 annotations on one page, each in reply to the one before.
+std::string MakeIrtChain() {
+  std::string annots = " /Annots [";
+  for (int i = 0; i < Many; ++i)
+    annots += Ref(10 + i) + " ";
+  TFileWriter file = OnePage(annots + "]");
+  for (int i = 0; i < Many; ++i) {
+    std::string annot = "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /P 3 0 R";
+    if (i > 0)
+      annot += " /IRT " + Ref(10 + i - 1);
+    file.Object(10 + i, annot + " >>");
+  }
+  return file.Bytes();
+}
+
+// A cross-reference stream with /W [0 0 0] and a huge /Size.
+std::string MakeXrefWZero() {
+  std::string out = "%PDF-1.7\n";
+  out += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+  out += "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n";
+  const size_t xref = out.size();
+  out += "3 0 obj\n<< /Type /XRef /W [0 0 0] /Size 2000000000 /Root 1 0 R /Length 0 >>\nstream\n\nendstream\n"
+         "endobj\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+// A gigabyte of zeros in a kilobyte-sized Flate stream, as content, metadata and font file.
+std::string MakeFlateBomb() {
+  const std::string bomb = DeflatedZeros(uint64_t(1) << 30);
+  TFileWriter file = OnePage(" /Contents 4 0 R /Resources << /Font << /F1 6 0 R >> >>", " /Metadata 5 0 R");
+  file.Stream(4, "/Filter /FlateDecode", bomb);
+  file.Stream(5, "/Type /Metadata /Subtype /XML /Filter /FlateDecode", bomb);
+  file.Object(6, "<< /Type /Font /Subtype /TrueType /BaseFont /Bomb /FontDescriptor 7 0 R >>");
+  file.Object(7, "<< /Type /FontDescriptor /FontName /Bomb /FontFile2 8 0 R >>");
+  file.Stream(8, "/Filter /FlateDecode", bomb);
+  return file.Bytes();
+}
+
+// An LZW stream that fills its table, as content and as an object stream.
+std::string MakeLzwTableFull() {
+  const std::string lzw = TableFillingLZW();
+  TFileWriter file = OnePage(" /Contents 4 0 R");
+  file.Stream(4, "/Filter /LZWDecode", lzw);
+  file.Stream(5, "/Type /ObjStm /N 1 /First 4 /Filter /LZWDecode", lzw);
+  return file.Bytes();
+}
+
+// /FirstChar 0 /LastChar two billion with a short /Widths.
+std::string MakeLastCharTwoBillion() {
+  TFileWriter file = OnePage(" /Resources << /Font << /F1 4 0 R >> >>");
+  file.Object(4, "<< /Type /Font /Subtype /TrueType /BaseFont /Wide /FirstChar 0 /LastChar 2000000000"
+                 " /Widths [500 500 500] /Encoding /WinAnsiEncoding >>");
+  return file.Bytes();
+}
+
+// Fields thirty deep, each with the same kid twice: two to the thirtieth paths.
+std::string MakeFieldKidsTwice() {
+  TFileWriter file = OnePage(" /Annots [" + Ref(10 + 30) + "]", " /AcroForm << /Fields [10 0 R 10 0 R] >>");
+  for (int i = 0; i < 30; ++i)
+    file.Object(10 + i, "<< /T (x) /Kids [" + Ref(10 + i + 1) + " " + Ref(10 + i + 1) + "] >>");
+  file.Object(10 + 30, "<< /T (leaf) /FT /Tx /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /P 3 0 R"
+                       " /Parent " + Ref(10 + 29) + " >>");
+  return file.Bytes();
+}
+
 } // namespace
 
 std::vector<THostileFile> HostileFiles() {
-  std::vector<THostileFile> files;
-  const int many = 100000;
-
-  { // A page count of two billion, with a link and a font on the one real page.
-    TFileWriter file;
-    file.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    file.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 2000000000 >>");
-    file.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R]"
-                   " /Resources << /Font << /F1 5 0 R >> >> >>");
-    file.Object(4, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (http://a.example/) >> >>");
-    file.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    files.push_back({"count-two-billion.pdf", file.Bytes()});
-  }
-  { // The same kid twice.
-    TFileWriter file;
-    file.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    file.Object(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
-    file.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>");
-    file.Object(4, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (http://a.example/) >> >>");
-    files.push_back({"kids-twice.pdf", file.Bytes()});
-  }
-  { // An array nested 100,000 deep as the page's /MediaBox and in the catalog.
-    const std::string deep = std::string(many, '[') + std::string(many, ']');
-    TFileWriter file = OnePage(" /Deep " + deep, " /Deep " + deep);
-    files.push_back({"deep-array.pdf", file.Bytes()});
-  }
-  { // An outline chain of 100,000 items.
-    TFileWriter file = OnePage("", " /Outlines 4 0 R");
-    const int first = 10;
-    file.Object(4, "<< /Type /Outlines /First " + Ref(first) + " /Last " + Ref(first + many - 1) +
-                       " /Count " + std::to_string(many) + " >>");
-    for (int i = 0; i < many; ++i) {
-      std::string item = "<< /Title (i) /Parent 4 0 R";
-      if (i > 0)
-        item += " /Prev " + Ref(first + i - 1);
-      if (i + 1 < many)
-        item += " /Next " + Ref(first + i + 1);
-      file.Object(first + i, item + " /Dest [3 0 R /Fit] >>");
-    }
-    files.push_back({"outline-chain.pdf", file.Bytes()});
-  }
-  { // A form field tree: each field the only kid of the one before, 100,000 deep.
-    TFileWriter file = OnePage("", " /AcroForm << /Fields [10 0 R] >>");
-    for (int i = 0; i < many; ++i) {
-      std::string field = "<< /T (f)";
-      if (i > 0)
-        field += " /Parent " + Ref(10 + i - 1);
-      if (i + 1 < many)
-        field += " /Kids [" + Ref(10 + i + 1) + "]";
-      else
-        field += " /FT /Tx";
-      file.Object(10 + i, field + " >>");
-    }
-    files.push_back({"acroform-kids-chain.pdf", file.Bytes()});
-  }
-  { // 100,000 font dictionaries in the page's resources.
-    std::string fonts = " /Resources << /Font <<";
-    for (int i = 0; i < many; ++i)
-      fonts += " /F" + std::to_string(i) + " " + Ref(10 + i);
-    TFileWriter file = OnePage(fonts + " >> >>");
-    for (int i = 0; i < many; ++i)
-      file.Object(10 + i, "<< /Type /Font /Subtype /Type1 /BaseFont /Font" + std::to_string(i) + " >>");
-    files.push_back({"fonts-many.pdf", file.Bytes()});
-  }
-  { // 100,000 annotations on one page, each in reply to the one before.
-    std::string annots = " /Annots [";
-    for (int i = 0; i < many; ++i)
-      annots += Ref(10 + i) + " ";
-    TFileWriter file = OnePage(annots + "]");
-    for (int i = 0; i < many; ++i) {
-      std::string annot = "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /P 3 0 R";
-      if (i > 0)
-        annot += " /IRT " + Ref(10 + i - 1);
-      file.Object(10 + i, annot + " >>");
-    }
-    files.push_back({"irt-chain.pdf", file.Bytes()});
-  }
-  { // A cross-reference stream with /W [0 0 0] and a huge /Size.
-    std::string out = "%PDF-1.7\n";
-    out += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
-    out += "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n";
-    const size_t xref = out.size();
-    out += "3 0 obj\n<< /Type /XRef /W [0 0 0] /Size 2000000000 /Root 1 0 R /Length 0 >>\nstream\n\nendstream\n"
-           "endobj\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    files.push_back({"xref-w-zero.pdf", out});
-  }
-  { // A gigabyte of zeros in a kilobyte-sized Flate stream, as content, metadata and font file.
-    const std::string bomb = DeflatedZeros(uint64_t(1) << 30);
-    TFileWriter file = OnePage(" /Contents 4 0 R /Resources << /Font << /F1 6 0 R >> >>", " /Metadata 5 0 R");
-    file.Stream(4, "/Filter /FlateDecode", bomb);
-    file.Stream(5, "/Type /Metadata /Subtype /XML /Filter /FlateDecode", bomb);
-    file.Object(6, "<< /Type /Font /Subtype /TrueType /BaseFont /Bomb /FontDescriptor 7 0 R >>");
-    file.Object(7, "<< /Type /FontDescriptor /FontName /Bomb /FontFile2 8 0 R >>");
-    file.Stream(8, "/Filter /FlateDecode", bomb);
-    files.push_back({"flate-bomb.pdf", file.Bytes()});
-  }
-  { // An LZW stream that fills its table, as content and as an object stream.
-    const std::string lzw = TableFillingLZW();
-    TFileWriter file = OnePage(" /Contents 4 0 R");
-    file.Stream(4, "/Filter /LZWDecode", lzw);
-    file.Stream(5, "/Type /ObjStm /N 1 /First 4 /Filter /LZWDecode", lzw);
-    files.push_back({"lzw-table-full.pdf", file.Bytes()});
-  }
-  { // /FirstChar 0 /LastChar two billion with a short /Widths.
-    TFileWriter file = OnePage(" /Resources << /Font << /F1 4 0 R >> >>");
-    file.Object(4, "<< /Type /Font /Subtype /TrueType /BaseFont /Wide /FirstChar 0 /LastChar 2000000000"
-                   " /Widths [500 500 500] /Encoding /WinAnsiEncoding >>");
-    files.push_back({"last-char-two-billion.pdf", file.Bytes()});
-  }
-  { // Fields thirty deep, each with the same kid twice: two to the thirtieth paths.
-    TFileWriter file = OnePage(" /Annots [" + Ref(10 + 30) + "]", " /AcroForm << /Fields [10 0 R 10 0 R] >>");
-    for (int i = 0; i < 30; ++i)
-      file.Object(10 + i, "<< /T (x) /Kids [" + Ref(10 + i + 1) + " " + Ref(10 + i + 1) + "] >>");
-    file.Object(10 + 30, "<< /T (leaf) /FT /Tx /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /P 3 0 R"
-                         " /Parent " + Ref(10 + 29) + " >>");
-    files.push_back({"field-kids-twice.pdf", file.Bytes()});
-  }
-  return files;
+  return {
+      {"count-two-billion.pdf", MakeCountTwoBillion},
+      {"kids-twice.pdf", MakeKidsTwice},
+      {"deep-array.pdf", MakeDeepArray},
+      {"outline-chain.pdf", MakeOutlineChain},
+      {"acroform-kids-chain.pdf", MakeAcroformKidsChain},
+      {"fonts-many.pdf", MakeManyFonts},
+      {"irt-chain.pdf", MakeIrtChain},
+      {"xref-w-zero.pdf", MakeXrefWZero},
+      {"flate-bomb.pdf", MakeFlateBomb},
+      {"lzw-table-full.pdf", MakeLzwTableFull},
+      {"last-char-two-billion.pdf", MakeLastCharTwoBillion},
+      {"field-kids-twice.pdf", MakeFieldKidsTwice},
+  };
 }

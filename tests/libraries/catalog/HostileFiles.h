@@ -8,7 +8,7 @@
 // expand far beyond their size.
 struct THostileFile {
   std::string Name;
-  std::string Bytes;
+  std::string (*Make)();
 };
 
 std::vector<THostileFile> HostileFiles();
