@@ -31,9 +31,29 @@ const double kInchesPerPoint = std::bit_cast<double>(uint64_t{0x3F8C71C71C71C71C
 constexpr int32_t kHandleMark = TTrelliq::HandleBase;
 constexpr int32_t kHandleIndexMask = 0x07FFFFFF;
 
-// The facts the security codes are decided from. A loaded document has no
-// /Encrypt entry until the security handler opens encrypted files.
-TSecurityFacts SecurityFactsOf(TPDFDocument&) { return TSecurityFacts(); }
+// The facts the security codes are decided from.
+TSecurityFacts SecurityFactsOf(TPDFDocument& Document) {
+  TSecurityFacts facts;
+  facts.Encrypted = static_cast<int32_t>(Document.GetEncrypted());
+  if (facts.Encrypted != peEncrypted) {
+    return facts;
+  }
+  const TPDFEncryption& record = Document.Security().Encryption();
+  facts.KeyLength = Document.EncryptionStrength();
+  facts.Algorithm = Document.EncryptionAlgorithm();
+  facts.Revision = record.R;
+  // The RC4 crypt filter's /Length is taken as bytes; one from 40 to 128 was
+  // written in bits.
+  if (facts.Algorithm == 1 && record.V == 4 && facts.KeyLength / 8 >= 40 && facts.KeyLength / 8 <= 128) {
+    facts.KeyLength /= 8;
+  }
+  facts.Permissions = Document.PermissionsKey();
+  facts.HasUserPassword = Document.HasUserPassword();
+  facts.HasOwnerPassword = Document.HasOwnerPassword();
+  facts.IsUserPassword = Document.IsUserPassword();
+  facts.IsOwnerPassword = Document.IsOwnerPassword();
+  return facts;
+}
 
 const void* Identity(const std::variant<TPDFDocument*, TPDFFont*>& Object) {
   return std::visit([](auto* Pointer) { return static_cast<const void*>(Pointer); }, Object);

@@ -227,4 +227,51 @@ TEST_F(FacadeExportCalls, AFileWithoutFontResourcesListsNoFonts) {
   EXPECT_EQ(Call("GetPDFeFonts", File(PagesFile({"/MediaBox [0 0 612 792] /Resources << >>"}))), "");
 }
 
+TEST_F(FacadeExportCalls, SecurityAnswersOfEncryptedFiles) {
+  const std::vector<std::string> names = {"GetPDFPrintA",   "GetPDFChangeA",      "GetPDFCopyA",    "GetPDFCommentA",
+                                          "GetPDFFFieldA",  "GetPDFContentA",     "GetPDFDocAssemblyA",
+                                          "GetPDFUPassw",   "GetPDFMPassw",       "GetPDFSecMethod", "GetPDFEncLevel"};
+  const struct {
+    const char* Arguments;
+    std::vector<std::string> Answers;  // in the order of names
+  } cases[] = {
+      {"'' owner 40", {"1", "1", "1", "1", "1", "1", "1", "0", "1", "3", "2"}},
+      {"'' owner 40 --print=n --modify=n --extract=n --annotate=n", {"0", "0", "0", "0", "0", "0", "0", "0", "1", "3", "2"}},
+      {"'' owner 128 --use-aes=n --print=low", {"1", "1", "1", "1", "1", "1", "1", "0", "1", "3", "3"}},
+      {"'' owner 128 --use-aes=y --assemble=n --form=n", {"1", "1", "1", "1", "0", "1", "0", "0", "1", "2", "3"}},
+      {"'' owner 256 --force-R5", {"1", "1", "1", "1", "1", "1", "1", "0", "1", "2", "4"}},
+      {"'' owner 256 --assemble=n", {"1", "1", "1", "1", "1", "1", "0", "0", "1", "2", "4"}},
+      {"'' '' 128 --use-aes=y", {"1", "1", "1", "1", "1", "1", "1", "0", "0", "2", "3"}},
+      // No password opens it: a password is set, everything else needs it.
+      {"user owner 256", {"9005", "9005", "9005", "9005", "9005", "9005", "9005", "1", "1", "9005", "9005"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arguments);
+    const std::u16string path = Encrypted(c.Arguments);
+    ASSERT_FALSE(path.empty());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(Call(names[i], path), c.Answers[i]) << names[i];
+    }
+  }
+}
+
+TEST_F(FacadeExportCalls, UnsupportedSecurityHandlers) {
+  // /Encrypt neither a dictionary nor a reference: opened, answered as unsupported.
+  const std::u16string odd = File(PagesFile({"/MediaBox [0 0 612 792]"}, "/Encrypt 5"));
+  for (const char* name : {"GetPDFPrintA", "GetPDFCopyA", "GetPDFDocAssemblyA"}) {
+    EXPECT_EQ(Call(name, odd), "1") << name;
+  }
+  EXPECT_EQ(Call("GetPDFUPassw", odd), "0");
+  EXPECT_EQ(Call("GetPDFMPassw", odd), "0");
+  EXPECT_EQ(Call("GetPDFSecMethod", odd), "9");
+  EXPECT_EQ(Call("GetPDFEncLevel", odd), "9");
+  // A real dictionary of another handler fails the password phase.
+  const std::u16string other = File(PagesFile({"/MediaBox [0 0 612 792]"}, "/Encrypt << /Filter /Other >>"));
+  EXPECT_EQ(Call("GetPDFPrintA", other), "9005");
+  EXPECT_EQ(Call("GetPDFSecMethod", other), "9005");
+  EXPECT_EQ(Call("GetPDFUPassw", other), "1");
+  EXPECT_EQ(Call("GetPDFPageWidth", other), "9005");
+  EXPECT_EQ(Call("GetPDFeFonts", other), "9005");
+}
+
 }  // namespace
