@@ -149,6 +149,7 @@ TPDFIndRef* TPDFDocument::MakeEmbeddedFileSpec(const std::u16string& FileName, c
   try {
     std::unique_ptr<TTrelliqWideFileStream> File = CreateWideFileStream(FileName, kReadDenyWrite);
     const int64_t Size = File->GetSize();
+    if (Size < 0 || static_cast<uint64_t>(Size) > Data.max_size()) return nullptr;
     Data.resize(static_cast<size_t>(Size));
     if (Size > 0) File->ReadBuffer(Data.data(), Size);
   } catch (const std::exception&) {
