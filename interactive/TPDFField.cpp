@@ -93,7 +93,6 @@ void TPDFField::Load(TPDFIndRef* SourceRef, TPDFInheritanceMemo* Memo) {
   FStructure = Dict->Owner();
   FMemo = Memo;
   FieldType();
-  FMemo = nullptr;
   if (const auto* Rect = As<TPDFArray>(Dict->FindValueByKeyName("Rect", false))) {
     auto At = [&](int32_t I) {
       const auto* N = As<TPDFNumeric>(Rect->GetItem(I));

@@ -25,8 +25,10 @@ public:
   TPDFField& operator=(const TPDFField&) = delete;
 
   // Binds the field to the dictionary SourceRef names. Memo, when given,
-  // answers inherited values during a form's load.
+  // answers inherited values until SetInheritanceMemo(nullptr): a form keeps it
+  // for the time it loads the field.
   void Load(TPDFIndRef* SourceRef, TPDFInheritanceMemo* Memo = nullptr);
+  void SetInheritanceMemo(TPDFInheritanceMemo* Memo) { FMemo = Memo; }
   TPDFObject* GetInheritableValue(TPDFDictionary* Dict, const std::string& Name) const;
   TPDFObject* ResolveRef(TPDFIndRef* Ref) const;
   bool DeleteParentKey();

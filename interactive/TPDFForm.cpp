@@ -95,7 +95,9 @@ void TPDFForm::LoadFieldTree(TPDFIndRef* Root, TPDFInheritanceMemo& Memo,
       // Its kids inherit from it as it now stands, without a parent.
       Memo.Forget(Dict);
     }
+    // An unknown type is worked out again on each request: the memo answers it.
     const TPDFFieldType Type = Field->FieldType();
+    Field->SetInheritanceMemo(nullptr);
     if (Type == ftCheckbox || Type == ftRadioButton) return;
     TPDFObject* KidsValue = Dict->FindValueByKeyName("Kids", false);
     if (auto* KidsRef = As<TPDFIndRef>(KidsValue)) KidsValue = Resolve(KidsRef);

@@ -111,6 +111,25 @@ TEST(TPDFFormTest, DeepKidsChainLoadsWithoutRecursion) {
   EXPECT_EQ(Form.GetField(Depth)->Title(), u"r" + std::u16string(Depth, u'.'));
 }
 
+TEST(TPDFFormTest, DeepChainTypedOnlyAtItsEndLoadsWithoutRewalkingIt) {
+  // Every field above the last has no type of its own or inherited, so its
+  // type is asked for again while the form loads; the memo answers it.
+  constexpr int32_t Depth = 100000;
+  StandInDocument Doc;
+  Doc.SetObjectText(1, "<< /Fields [10 0 R] >>");
+  for (int32_t I = 10; I < 10 + Depth; ++I) {
+    std::string Field = "<< /T (f)";
+    if (I > 10) Field += " /Parent " + std::to_string(I - 1) + " 0 R";
+    Field += I + 1 < 10 + Depth ? " /Kids [" + std::to_string(I + 1) + " 0 R] >>" : " /FT /Tx >>";
+    Doc.SetObjectText(I, Field);
+  }
+  TPDFForm Form;
+  Form.Load(As<TPDFDictionary>(Doc.Lookup(1)));
+  ASSERT_EQ(Form.Count(), Depth);
+  EXPECT_EQ(Form.GetField(0)->FieldType(), ftParent);
+  EXPECT_EQ(Form.GetField(Depth - 1)->FieldType(), ftText);
+}
+
 TEST(TPDFFormTest, TopLevelFieldsLoseTheirParentKey) {
   TFixture F({{1, "<< /Fields [5 0 R] >>"}, {5, "<< /FT /Tx /Parent 6 0 R /Kids [7 0 R] >>"}, {6, "<< >>"},
               {7, "<< /Parent 5 0 R >>"}});

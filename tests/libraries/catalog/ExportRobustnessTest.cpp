@@ -124,8 +124,6 @@ TEST(ExportRobustness, TheRunnerCallsEveryExport) {
 // Faults of lower layers that a hostile file shows and that are not fixed yet.
 const std::map<std::string, std::string> KnownFaults = {
     {"fonts-many.pdf", "a dictionary of 100,000 keys parses in quadratic time (each key is looked up linearly)"},
-    {"acroform-kids-chain.pdf", "GetPDFffCount: each field of a 100,000-deep chain walks its /Parent chain for "
-                                "inherited values, quadratic in the depth"},
 };
 
 class HostileFileTest : public testing::TestWithParam<THostileFile> {};
