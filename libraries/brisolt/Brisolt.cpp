@@ -18,12 +18,12 @@ int32_t BRISOLT_CALL GetPDFColourStyle(const char16_t* FileName) {
 
 int32_t BRISOLT_CALL GetPDFPageLayout(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanPageLayout>);
+                                 ScanPageLayout);
 }
 
 int32_t BRISOLT_CALL GetPDFPageMode(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanPageMode>);
+                                 ScanPageMode);
 }
 
 const char16_t* BRISOLT_CALL GetPDFA(const char16_t* FileName) {
@@ -32,22 +32,22 @@ const char16_t* BRISOLT_CALL GetPDFA(const char16_t* FileName) {
 
 const char16_t* BRISOLT_CALL GetPDFE(const char16_t* FileName) {
   return RunRawTextTextExport(State(), SystemFileAttributes(), FileName,
-                              UpperTextScan<ScanPDFE>);
+                              ScanPDFE);
 }
 
 const char16_t* BRISOLT_CALL GetPDFX(const char16_t* FileName) {
   return RunRawTextTextExport(State(), SystemFileAttributes(), FileName,
-                              UpperTextScan<ScanPDFX>);
+                              ScanPDFX);
 }
 
 const char16_t* BRISOLT_CALL GetPDFUA(const char16_t* FileName) {
   return RunRawTextTextExport(State(), SystemFileAttributes(), FileName,
-                              UpperTextScan<ScanPDFUA>);
+                              ScanPDFUA);
 }
 
 const char16_t* BRISOLT_CALL GetPDFVT(const char16_t* FileName) {
   return RunRawTextTextExport(State(), SystemFileAttributes(), FileName,
-                              UpperTextScan<ScanPDFVT>);
+                              ScanPDFVT);
 }
 
 const char16_t* BRISOLT_CALL GetFERD(const char16_t* FileName) {

@@ -4,6 +4,8 @@
 #include "libraries/frame/TAttributesGuard.h"
 #include "libraries/frame/TQueryErrorCode.h"
 #include "platform/EEngineError.h"
+#include "platform/LockedFile.h"
+#include "platform/TFileMapping.h"
 #include "platform/TTrelliqWideFileStream.h"
 #include "syntax/text/UTFConverters.h"
 #include "platform/WideFiles.h"
@@ -80,61 +82,48 @@ const char16_t* AnswerText(TLibraryState& State, const std::string& Answer) {
   return State.ResultText.c_str();
 }
 
-// Empties the texts of a library that does not keep them, on every path.
-class TRawTextsGuard {
-public:
-  explicit TRawTextsGuard(TLibraryState& State) : FState(State) {}
-  ~TRawTextsGuard() {
-    if (!FState.KeepsTexts()) {
-      FState.RawText.clear();
-      FState.RawText.shrink_to_fit();
-      FState.UpperText.clear();
-      FState.UpperText.shrink_to_fit();
-    }
-  }
-  TRawTextsGuard(const TRawTextsGuard&) = delete;
-  TRawTextsGuard& operator=(const TRawTextsGuard&) = delete;
-
-private:
-  TLibraryState& FState;
-};
-
 // Runs the frame; Answer receives the scan's result or the path check's code.
+// WindowSize 0 maps the file where the address space is wide enough.
 template <typename TAnswer, typename TScan, typename TFromCode>
 static TAnswer RunRawText(TLibraryState& State, TFileAttributesInterface& Attributes,
-                          const char16_t* FileName, TScan Scan, TFromCode FromCode) {
+                          const char16_t* FileName, TScan Scan, TFromCode FromCode,
+                          std::size_t WindowSize) {
   const std::u16string name = ExportPath(FileName);
   const int32_t code = CheckExportPath(name);
   if (code != 0) {
     return FromCode(code);
   }
   TAttributesGuard attributes(Attributes, TrimExportPath(name), State.SavedAttributes);
-  TRawTextsGuard texts(State);
-  // The old texts go first, so two files are never held at once.
-  State.RawText.clear();
-  State.RawText.shrink_to_fit();
-  State.UpperText.clear();
-  State.UpperText.shrink_to_fit();
-  State.RawText = LoadFileAsText(name);
-  State.UpperText = UpperCaseAscii(State.RawText);
-  return Scan(State.RawText, State.UpperText);
+  // Read, deny writers.
+  TTrelliqWideFileStream stream(name, fmOpenRead | fmShareDenyWrite);
+  if (WindowSize == 0 && sizeof(void*) >= 8) {
+    const TFileMapping mapping(stream.Handle(), stream.GetSize());
+    if (mapping.Data() != nullptr) {
+      return Scan(TRawText(std::string_view(mapping.Data(), mapping.Size())));
+    }
+  }
+  stream.SetPosition(0);
+  return Scan(TRawText(stream, WindowSize == 0 ? TRawText::DefaultWindowSize : WindowSize));
 }
 
 int32_t RunRawTextIntegerExport(TLibraryState& State, TFileAttributesInterface& Attributes,
-                                const char16_t* FileName, TIntegerScan Scan) {
+                                const char16_t* FileName, TIntegerScan Scan,
+                                std::size_t WindowSize) {
   try {
     return RunRawText<int32_t>(State, Attributes, FileName, Scan,
-                               [](int32_t Code) { return Code; });
+                               [](int32_t Code) { return Code; }, WindowSize);
   } catch (...) {
     return 0;
   }
 }
 
 const char16_t* RunRawTextTextExport(TLibraryState& State, TFileAttributesInterface& Attributes,
-                                     const char16_t* FileName, TTextScan Scan) {
+                                     const char16_t* FileName, TTextScan Scan,
+                                     std::size_t WindowSize) {
   try {
     return AnswerText(State, RunRawText<std::string>(State, Attributes, FileName, Scan,
-                                                     [](int32_t Code) { return std::to_string(Code); }));
+                                                     [](int32_t Code) { return std::to_string(Code); },
+                                                     WindowSize));
   } catch (...) {
     State.ResultText.clear();
     return State.ResultText.c_str();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "libraries/frame/TLibraryState.h"
+#include "libraries/frame/TRawText.h"
 #include "platform/FileAttributesInterface.h"
 #include "platform/TStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,19 +13,9 @@
 // file's attributes saved and restored, the question asked, and no exception
 // leaving the library.
 
-// A raw-text scan: the file's text and its upper-cased copy give the answer.
-using TIntegerScan = int32_t (*)(const std::string& RawText, const std::string& UpperText);
-using TTextScan = std::string (*)(const std::string& RawText, const std::string& UpperText);
-
-// A scan that reads only the upper-cased text, in the form the frame takes.
-template <int32_t (*Scan)(const std::string&)>
-int32_t UpperIntegerScan(const std::string&, const std::string& UpperText) {
-  return Scan(UpperText);
-}
-template <std::string (*Scan)(const std::string&)>
-std::string UpperTextScan(const std::string&, const std::string& UpperText) {
-  return Scan(UpperText);
-}
+// A raw-text scan: the file's text, searched in place, gives the answer.
+using TIntegerScan = int32_t (*)(const TRawText& Text);
+using TTextScan = std::string (*)(const TRawText& Text);
 
 // The path an export was given; a null pointer is the empty path.
 std::u16string ExportPath(const char16_t* FileName);
@@ -47,9 +39,14 @@ std::string LoadStreamAsText(TStream& Stream);
 const char16_t* AnswerText(TLibraryState& State, const std::string& Answer);
 
 // A raw-text export: the path checks, then with the attributes saved and set
-// to the archive attribute, RawText and UpperText read and scanned. Any
-// failure answers 0 (the empty text), with the attributes restored.
+// to the archive attribute, the file opened with writers locked out and
+// scanned in place (mapped where the address space allows, else read through
+// windows of WindowSize bytes). Nothing of the file stays once the call
+// returns. Any failure answers 0 (the empty text), with the attributes
+// restored.
 int32_t RunRawTextIntegerExport(TLibraryState& State, TFileAttributesInterface& Attributes,
-                                const char16_t* FileName, TIntegerScan Scan);
+                                const char16_t* FileName, TIntegerScan Scan,
+                                std::size_t WindowSize = 0);
 const char16_t* RunRawTextTextExport(TLibraryState& State, TFileAttributesInterface& Attributes,
-                                     const char16_t* FileName, TTextScan Scan);
+                                     const char16_t* FileName, TTextScan Scan,
+                                     std::size_t WindowSize = 0);

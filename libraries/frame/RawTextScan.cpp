@@ -1,7 +1,7 @@
 #include "libraries/frame/RawTextScan.h"
 
-bool TextContains(std::string_view Text, std::string_view Marker) {
-  return Text.find(Marker) != std::string_view::npos;
+bool TextContains(const TRawText& Text, std::string_view Marker) {
+  return Text.Contains(Marker);
 }
 
 std::string CopyFromText(std::string_view Text, std::size_t Index, std::size_t Count) {
@@ -11,13 +11,13 @@ std::string CopyFromText(std::string_view Text, std::size_t Index, std::size_t C
   return std::string(Text.substr(Index, Count));
 }
 
-std::string CopyBehindMarker(std::string_view UpperText, std::string_view Source,
-                             std::string_view Marker, std::size_t Count) {
-  const std::size_t p = UpperText.find(Marker);
-  if (p == std::string_view::npos) {
+std::string CopyBehindMarker(const TRawText& Text, std::string_view Marker, std::size_t Count,
+                             bool Upper) {
+  const uint64_t p = Text.Find(Marker);
+  if (p == TRawText::npos) {
     return std::string();
   }
-  return CopyFromText(Source, p + Marker.size(), Count);
+  return Text.Copy(p + Marker.size(), Count, Upper);
 }
 
 std::string CutBefore(const std::string& Part, char C) {
@@ -35,14 +35,4 @@ std::string TrimControlAndBlank(const std::string& Part) {
     --last;
   }
   return Part.substr(first, last - first);
-}
-
-std::string UpperCaseAscii(std::string_view Text) {
-  std::string result(Text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "libraries/frame/TRawText.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -7,23 +9,20 @@
 // Small searches shared by the raw-text scans. Every search finds the first
 // occurrence; indexes here are 0-based (a file position is the index plus 1).
 
-// True when Marker stands anywhere in Text.
-bool TextContains(std::string_view Text, std::string_view Marker);
+// True when Marker stands anywhere in the upper-cased Text.
+bool TextContains(const TRawText& Text, std::string_view Marker);
 
 // Count characters of Text from Index on (fewer at its end, none past it).
 std::string CopyFromText(std::string_view Text, std::size_t Index, std::size_t Count);
 
-// The Count characters right behind the first Marker of UpperText, copied from
-// Source (RawText or UpperText: both have the same positions); empty when the
+// The Count characters right behind the first Marker of the upper-cased Text,
+// copied from the raw text or, when Upper, the upper-cased one; empty when the
 // marker does not occur.
-std::string CopyBehindMarker(std::string_view UpperText, std::string_view Source,
-                             std::string_view Marker, std::size_t Count);
+std::string CopyBehindMarker(const TRawText& Text, std::string_view Marker, std::size_t Count,
+                             bool Upper);
 
 // Part before the first C; the whole part when C does not occur in it.
 std::string CutBefore(const std::string& Part, char C);
 
 // Without the characters 0 to 32 at both ends.
 std::string TrimControlAndBlank(const std::string& Part);
-
-// ASCII letters a to z upper-cased; every other character unchanged.
-std::string UpperCaseAscii(std::string_view Text);

@@ -5,47 +5,51 @@
 
 #include <limits>
 
-int32_t CountOccurrences(const std::string& Needle, const std::string& Text) {
-  if (Needle.empty() || Text.empty()) {
+int32_t CountOccurrences(std::string_view Needle, const TRawText& Text) {
+  if (Needle.empty() || Text.Size() == 0) {
     return 0;
   }
   int32_t count = 0;
-  std::size_t p = Text.find(Needle);
-  while (p != std::string::npos && count < std::numeric_limits<int32_t>::max()) {
+  uint64_t p = Text.Find(Needle);
+  while (p != TRawText::npos && count < std::numeric_limits<int32_t>::max()) {
     ++count;
-    p = Text.find(Needle, p + Needle.size());
+    p = Text.Find(Needle, p + Needle.size());
   }
   return count;
 }
 
-int32_t ScanImageCount(const std::string& UpperText) {
-  return CountOccurrences("BITSPERCOMPONENT", UpperText);
+int32_t CountOccurrences(const std::string& Needle, const std::string& Text) {
+  return CountOccurrences(std::string_view(Needle), TRawText(Text));
 }
 
-int32_t ScanFastWebView(const std::string& UpperText) {
-  return TextContains(UpperText, "/LINEARIZED") ? 1 : 0;
+int32_t ScanImageCount(const TRawText& Text) {
+  return CountOccurrences("BITSPERCOMPONENT", Text);
 }
 
-int32_t ScanImages(const std::string& UpperText) {
-  return TextContains(UpperText, "/IMAGE") ? 1 : 0;
+int32_t ScanFastWebView(const TRawText& Text) {
+  return TextContains(Text, "/LINEARIZED") ? 1 : 0;
 }
 
-int32_t ScanJavaScript(const std::string& UpperText) {
-  return TextContains(UpperText, "/JS ") || TextContains(UpperText, "/JAVASCRIPT") ? 1 : 0;
+int32_t ScanImages(const TRawText& Text) {
+  return TextContains(Text, "/IMAGE") ? 1 : 0;
 }
 
-int32_t ScanRDF(const std::string& UpperText) {
-  return TextContains(UpperText, "<RDF:") ? 1 : 0;
+int32_t ScanJavaScript(const TRawText& Text) {
+  return TextContains(Text, "/JS ") || TextContains(Text, "/JAVASCRIPT") ? 1 : 0;
+}
+
+int32_t ScanRDF(const TRawText& Text) {
+  return TextContains(Text, "<RDF:") ? 1 : 0;
 }
 
 // The 120 characters from the "<" behind Marker, cut after the ">" of their
 // first ">]"; empty when the marker does not occur.
-static std::string IDTextBehind(const std::string& UpperText, const std::string& Marker) {
-  const std::size_t p = UpperText.find(Marker);
-  if (p == std::string::npos) {
+static std::string IDTextBehind(const TRawText& Text, const std::string& Marker) {
+  const uint64_t p = Text.Find(Marker);
+  if (p == TRawText::npos) {
     return std::string();
   }
-  std::string id = CopyFromText(UpperText, p + Marker.size() - 1, 120);
+  std::string id = Text.Copy(p + Marker.size() - 1, 120, true);
   const std::size_t end = id.find(">]");
   if (end != std::string::npos) {
     id.resize(end + 1);
@@ -55,9 +59,9 @@ static std::string IDTextBehind(const std::string& UpperText, const std::string&
 
 constexpr auto IsIDWhiteSpace = IsPDFWhiteSpace;
 
-std::string ScanDocid(const std::string& UpperText) {
-  std::string id = IDTextBehind(UpperText, "ID[<");
-  const std::string spaced = IDTextBehind(UpperText, "ID [<");
+std::string ScanDocid(const TRawText& Text) {
+  std::string id = IDTextBehind(Text, "ID[<");
+  const std::string spaced = IDTextBehind(Text, "ID [<");
   if (!spaced.empty()) {
     id = spaced;
   }
@@ -83,9 +87,9 @@ std::string ScanDocid(const std::string& UpperText) {
   return s.substr(0, k) + " - " + s.substr(k + 2);
 }
 
-std::string ScanCompression(const std::string& UpperText) {
+std::string ScanCompression(const TRawText& Text) {
   std::string result;
-  if (TextContains(UpperText, "/STANDARD")) {
+  if (TextContains(Text, "/STANDARD")) {
     result = "STANDARD";
   }
   static const char* const filters[] = {"FLATEDECODE",    "DCTDECODE",      "LZWDECODE",
@@ -93,7 +97,7 @@ std::string ScanCompression(const std::string& UpperText) {
                                         "RUNLENGTHDECODE", "JBIG2DECODE",   "JPXDECODE",
                                         "CRYPT"};
   for (const char* name : filters) {
-    if (TextContains(UpperText, std::string("/") + name)) {
+    if (TextContains(Text, std::string("/") + name)) {
       result += result.empty() ? name : std::string(";") + name;
     }
   }

@@ -16,36 +16,36 @@ static TLibraryState& State() {
 
 int32_t QUENDLE_CALL GetPDFImageCount(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanImageCount>);
+                                 ScanImageCount);
 }
 
 int32_t QUENDLE_CALL GetPDFfwView(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanFastWebView>);
+                                 ScanFastWebView);
 }
 
 int32_t QUENDLE_CALL GetPDFImages(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanImages>);
+                                 ScanImages);
 }
 
 int32_t QUENDLE_CALL GetPDFjs(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanJavaScript>);
+                                 ScanJavaScript);
 }
 
 int32_t QUENDLE_CALL GetPDFrdf(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanRDF>);
+                                 ScanRDF);
 }
 
 const char16_t* QUENDLE_CALL GetPDFDocid(const char16_t* FileName) {
-  return RunRawTextTextExport(State(), SystemFileAttributes(), FileName, UpperTextScan<ScanDocid>);
+  return RunRawTextTextExport(State(), SystemFileAttributes(), FileName, ScanDocid);
 }
 
 const char16_t* QUENDLE_CALL GetPDFCompression(const char16_t* FileName) {
   return RunRawTextTextExport(State(), SystemFileAttributes(), FileName,
-                              UpperTextScan<ScanCompression>);
+                              ScanCompression);
 }
 
 int32_t QUENDLE_CALL GetPDFPageCount(const char16_t* FileName) {

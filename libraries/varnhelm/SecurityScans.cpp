@@ -2,12 +2,12 @@
 
 #include "libraries/frame/RawTextScan.h"
 
-int32_t ScanSignature(const std::string& UpperText) {
-  if (TextContains(UpperText, "/TYPE /SIG") && TextContains(UpperText, "/FT /SIG")) {
+int32_t ScanSignature(const TRawText& Text) {
+  if (TextContains(Text, "/TYPE /SIG") && TextContains(Text, "/FT /SIG")) {
     return 1;
   }
-  if (TextContains(UpperText, "/TYPE/SIG") && TextContains(UpperText, "/FT/SIG")) {
+  if (TextContains(Text, "/TYPE/SIG") && TextContains(Text, "/FT/SIG")) {
     return 1;
   }
-  return TextContains(UpperText, "/SIGFLAGS") ? 1 : 0;
+  return TextContains(Text, "/SIGFLAGS") ? 1 : 0;
 }

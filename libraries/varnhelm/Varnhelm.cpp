@@ -17,7 +17,7 @@ static TLibraryState& State() {
 
 int32_t VARNHELM_CALL PDFSignature(const char16_t* FileName) {
   return RunRawTextIntegerExport(State(), SystemFileAttributes(), FileName,
-                                 UpperIntegerScan<ScanSignature>);
+                                 ScanSignature);
 }
 
 // A permission item's answer.

@@ -34,19 +34,19 @@ public:
   }
 };
 
-static int32_t ScanLength(const std::string& RawText, const std::string&) {
-  return static_cast<int32_t>(RawText.size());
+static int32_t ScanLength(const TRawText& Text) {
+  return static_cast<int32_t>(Text.Size());
 }
-static int32_t ScanFails(const std::string&, const std::string&) {
+static int32_t ScanFails(const TRawText&) {
   throw EEngineError("scan failed");
 }
-static int32_t ScanRunsOutOfMemory(const std::string&, const std::string&) {
+static int32_t ScanRunsOutOfMemory(const TRawText&) {
   throw std::bad_alloc();
 }
-static std::string ScanUpper(const std::string&, const std::string& UpperText) {
-  return UpperText;
+static std::string ScanUpper(const TRawText& Text) {
+  return Text.Copy(0, static_cast<std::size_t>(Text.Size()), true);
 }
-static std::string ScanTextFails(const std::string&, const std::string&) {
+static std::string ScanTextFails(const TRawText&) {
   throw EEngineError("scan failed");
 }
 
@@ -112,24 +112,21 @@ TEST(ExportFrame, PathChecksTouchNoAttributes) {
   EXPECT_TRUE(attributes.Calls.empty());
 }
 
-TEST(ExportFrame, TextsAreKeptOrEmptiedAsTheLibraryChooses) {
+TEST(ExportFrame, NothingOfTheFileStaysAfterTheCall) {
   TempFolder folder("exports");
-  const std::u16string path = ToU16(folder.Write("file.pdf", "Mixed Case"));
+  const std::u16string path = ToU16(folder.Write("file.pdf", "Mixed Case \xe9"));
   TRecordingAttributes attributes;
-
-  TLibraryState keeping(true);
-  EXPECT_EQ(std::u16string(RunRawTextTextExport(keeping, attributes, path.c_str(), ScanUpper)),
-            u"MIXED CASE");
-  EXPECT_EQ(keeping.RawText, "Mixed Case");
-  EXPECT_EQ(keeping.UpperText, "MIXED CASE");
-
-  TLibraryState emptying(false);
-  EXPECT_EQ(RunRawTextIntegerExport(emptying, attributes, path.c_str(), ScanLength), 10);
-  EXPECT_TRUE(emptying.RawText.empty());
-  EXPECT_TRUE(emptying.UpperText.empty());
-  EXPECT_EQ(RunRawTextIntegerExport(emptying, attributes, path.c_str(), ScanFails), 0);
-  EXPECT_TRUE(emptying.RawText.empty());
-  EXPECT_TRUE(emptying.UpperText.empty());
+  for (const bool keeps : {true, false}) {
+    for (const std::size_t window : {std::size_t{0}, std::size_t{3}}) {
+      TLibraryState state(keeps);
+      EXPECT_EQ(std::u16string(RunRawTextTextExport(state, attributes, path.c_str(), ScanUpper, window)),
+                u"MIXED CASE ?");
+      EXPECT_EQ(RunRawTextIntegerExport(state, attributes, path.c_str(), ScanLength, window), 12);
+      EXPECT_EQ(RunRawTextIntegerExport(state, attributes, path.c_str(), ScanFails, window), 0);
+      EXPECT_TRUE(state.RawText.empty());
+      EXPECT_TRUE(state.UpperText.empty());
+    }
+  }
 }
 
 TEST(ExportFrame, LoadFileAsTextReadsEveryByte) {

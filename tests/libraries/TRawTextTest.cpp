@@ -1,0 +1,125 @@
+#include "libraries/brisolt/LayoutScans.h"
+#include "libraries/frame/TRawText.h"
+#include "libraries/quendle/InternalsScans.h"
+#include "platform/EEngineError.h"
+#include "platform/TMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The text as the scans used to see it: a copy with bytes 0x80 to 0xFF as "?"
+// and a to z upper-cased, searched with std::string.
+static std::string Folded(const std::string& Bytes) {
+  std::string s = Bytes;
+  for (char& c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      c = '?';
+    } else if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return s;
+}
+
+static uint64_t Reference(const std::string& Bytes, const std::string& Marker, uint64_t From) {
+  const std::size_t p = Folded(Bytes).find(Marker, From);
+  return p == std::string::npos ? TRawText::npos : p;
+}
+
+class TStreamText {
+public:
+  explicit TStreamText(const std::string& Bytes) {
+    FStream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    FStream.SetPosition(0);
+  }
+  TMemoryStream& Stream() { return FStream; }
+
+private:
+  TMemoryStream FStream;
+};
+
+TEST(TRawText, FindsAsTheUpperCasedCopyDidInMemoryAndThroughEveryWindowSize) {
+  const std::string bytes = std::string("xx/JavaScript \x80\xff/js /Js bitsPerComponent ") +
+                            "\xe9/IMAGE id [<ab><CD>] BitsPerComponent/" + std::string(40, 'x') + "/jS ";
+  const std::vector<std::string> markers = {
+      "/JS ", "/JAVASCRIPT", "BITSPERCOMPONENT", "??", "?/JS", "ID [<", "/IMAGE",
+      "X", "/js ",  // a lower-case marker never stands in the upper-cased text
+      "", "NOWHERE", "/JS /JS", " "};
+  for (const std::string& marker : markers) {
+    for (uint64_t from : {uint64_t{0}, uint64_t{3}, uint64_t{20}, uint64_t{60}, uint64_t{200}}) {
+      const uint64_t expected = marker.empty() ? (from <= bytes.size() ? from : TRawText::npos)
+                                               : Reference(bytes, marker, from);
+      SCOPED_TRACE(marker + " from " + std::to_string(from));
+      EXPECT_EQ(TRawText(bytes).Find(marker, from), expected);
+      for (std::size_t window = 1; window <= 24; ++window) {
+        SCOPED_TRACE(window);
+        TStreamText source(bytes);
+        EXPECT_EQ(TRawText(source.Stream(), window).Find(marker, from), expected);
+      }
+    }
+  }
+}
+
+TEST(TRawText, CopiesRawOrUpperCasedWithHighBytesAsQuestionMarks) {
+  const std::string bytes = "ab\x80" "Cd\xff";
+  TStreamText source(bytes);
+  const TRawText windowed(source.Stream(), 2);
+  for (const TRawText* text : {&windowed}) {
+    EXPECT_EQ(text->Copy(0, 100, false), "ab?Cd?");
+    EXPECT_EQ(text->Copy(1, 3, true), "B?C");
+    EXPECT_EQ(text->Copy(6, 3, true), "");
+    EXPECT_EQ(text->Copy(99, 3, false), "");
+  }
+  EXPECT_EQ(TRawText(bytes).Copy(0, 100, true), "AB?CD?");
+}
+
+// The scans give the same answers whichever way the file is read, with
+// markers and the copies behind them straddling windows.
+TEST(TRawText, ScansAnswerAlikeInMemoryAndThroughWindows) {
+  const std::string bytes =
+      "%PDF-1.4 <pdfaid:part>2</pdfaid:part><pdfaid:conformance>b</pdfaid:conformance> "
+      "/ColorSpace /DeviceCmyk /Filter /FlateDecode /filter /dctdecode bitspercomponent 8 "
+      "BitsPerComponent 8 /PageLayout /TwoColumnLeft trailer << /ID [<aB12> <cd34>] >> \xe9/Image";
+  const TRawText memory(bytes);
+  const auto answers = [](const TRawText& Text) {
+    return std::vector<std::string>{ScanPDFA(Text),
+                                    ScanDocid(Text),
+                                    ScanCompression(Text),
+                                    std::to_string(ScanColourStyle(Text)),
+                                    std::to_string(ScanImageCount(Text)),
+                                    std::to_string(ScanPageLayout(Text)),
+                                    std::to_string(ScanImages(Text))};
+  };
+  const std::vector<std::string> expected = {"1;2b", "AB12 - CD34", "FLATEDECODE;DCTDECODE",
+                                             "2", "2", "3", "1"};
+  EXPECT_EQ(answers(memory), expected);
+  for (std::size_t window : {std::size_t{1}, std::size_t{5}, std::size_t{16}, std::size_t{33}}) {
+    SCOPED_TRACE(window);
+    TStreamText source(bytes);
+    EXPECT_EQ(answers(TRawText(source.Stream(), window)), expected);
+  }
+}
+
+// A stream that gives up after Good bytes, as a failing disk does.
+class TShortStream final : public TMemoryStream {
+public:
+  explicit TShortStream(int64_t Good) : FGood(Good) {}
+  int64_t Read(void* Buffer, int64_t Count) override {
+    const int64_t allowed = std::min(Count, FGood - GetPosition());
+    return allowed <= 0 ? 0 : TMemoryStream::Read(Buffer, allowed);
+  }
+
+private:
+  int64_t FGood;
+};
+
+TEST(TRawText, AWindowThatCannotBeReadRaises) {
+  const std::string bytes = std::string(100, 'x') + "/JS ";
+  TShortStream stream(50);
+  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  const TRawText text(stream, 16);
+  EXPECT_THROW(text.Find("/JS "), EEngineError);
+  EXPECT_THROW(text.Copy(60, 4, false), EEngineError);
+}
