@@ -70,30 +70,34 @@ uint64_t FindInBytes(const char* Data, std::size_t Size, std::string_view Marker
   if (IsLetter(Marker[0])) {
     const char upper = Marker[0];
     const char lower = static_cast<char>(upper - 'A' + 'a');
-    // The next start showing each case; Size when there is none.
-    auto next = [&](char c, std::size_t at) {
-      if (at > lastStart) {
-        return Size;
+    // Chunk by chunk, so a case that never shows costs no more than one
+    // chunk per call, however often the caller asks again.
+    constexpr std::size_t chunk = 4096;
+    for (std::size_t begin = From; begin <= lastStart;) {
+      const std::size_t end = lastStart + 1 - begin > chunk ? begin + chunk : lastStart + 1;
+      auto next = [&](char c, std::size_t at) {
+        const void* hit = at < end ? std::memchr(Data + at, c, end - at) : nullptr;
+        return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - Data);
+      };
+      std::size_t nextUpper = next(upper, begin);
+      std::size_t nextLower = next(lower, begin);
+      while (true) {
+        const std::size_t s = std::min(nextUpper, nextLower);
+        if (s >= end) {
+          break;
+        }
+        if (MatchesAt(Data + s, Marker)) {
+          return s;
+        }
+        if (s == nextUpper) {
+          nextUpper = next(upper, s + 1);
+        } else {
+          nextLower = next(lower, s + 1);
+        }
       }
-      const void* hit = std::memchr(Data + at, c, lastStart - at + 1);
-      return hit == nullptr ? Size : static_cast<std::size_t>(static_cast<const char*>(hit) - Data);
-    };
-    std::size_t nextUpper = next(upper, From);
-    std::size_t nextLower = next(lower, From);
-    while (true) {
-      const std::size_t s = std::min(nextUpper, nextLower);
-      if (s > lastStart) {
-        return TRawText::npos;
-      }
-      if (MatchesAt(Data + s, Marker)) {
-        return s;
-      }
-      if (s == nextUpper) {
-        nextUpper = next(upper, s + 1);
-      } else {
-        nextLower = next(lower, s + 1);
-      }
+      begin = end;
     }
+    return TRawText::npos;
   }
   for (std::size_t s = From; s <= lastStart; ++s) {
     if (MatchesAt(Data + s, Marker)) {
@@ -114,6 +118,7 @@ TRawText::TRawText(TStream& Source, std::size_t WindowSize)
 }
 
 void TRawText::ReadWindow(uint64_t Offset, std::size_t Count) const {
+  FWindowLength = 0;
   FWindow.resize(Count);
   if (FSource->Seek(static_cast<int64_t>(Offset), soBeginning) != static_cast<int64_t>(Offset)) {
     throw EEngineError("File read failed part-way");
@@ -127,6 +132,8 @@ void TRawText::ReadWindow(uint64_t Offset, std::size_t Count) const {
     }
     done += static_cast<std::size_t>(n);
   }
+  FWindowBase = Offset;
+  FWindowLength = Count;
 }
 
 uint64_t TRawText::Find(std::string_view Marker, uint64_t From) const {
@@ -146,15 +153,24 @@ uint64_t TRawText::Find(std::string_view Marker, uint64_t From) const {
   // in some window; the first window holding one holds the first.
   const std::size_t window = std::max(FWindowSize, Marker.size());
   const std::size_t overlap = Marker.size() - 1;
+  // A search that starts inside the window already read (the next one of a
+  // count) goes on in it.
   uint64_t base = From;
   while (base < FSize && FSize - base >= Marker.size()) {
-    const std::size_t length = static_cast<std::size_t>(std::min<uint64_t>(window, FSize - base));
-    ReadWindow(base, length);
-    const uint64_t at = FindInBytes(FWindow.data(), length, Marker, 0);
-    if (at != npos) {
-      return base + at;
+    const uint64_t loadedEnd = FWindowBase + FWindowLength;
+    if (FWindowLength == 0 || base < FWindowBase || base >= loadedEnd ||
+        loadedEnd - base < Marker.size()) {
+      ReadWindow(base, static_cast<std::size_t>(std::min<uint64_t>(window, FSize - base)));
     }
-    base += length - overlap;
+    const uint64_t at = FindInBytes(FWindow.data(), FWindowLength, Marker,
+                                    static_cast<std::size_t>(base - FWindowBase));
+    if (at != npos) {
+      return FWindowBase + at;
+    }
+    if (FWindowBase + FWindowLength >= FSize) {
+      break;
+    }
+    base = FWindowBase + FWindowLength - overlap;
   }
   return npos;
 }

@@ -38,12 +38,15 @@ public:
   std::string Copy(uint64_t Offset, std::size_t Count, bool Upper) const;
 
 private:
-  // Reads Count bytes at Offset into FWindow; raises when the read falls short.
+  // Reads Count bytes at Offset into the window; raises when the read falls
+  // short, leaving no window.
   void ReadWindow(uint64_t Offset, std::size_t Count) const;
 
   const char* FData = nullptr;  // the whole text, when it is in memory
   TStream* FSource = nullptr;   // otherwise read from here
   uint64_t FSize = 0;
   std::size_t FWindowSize = DefaultWindowSize;
-  mutable std::vector<char> FWindow;
+  mutable std::vector<char> FWindow;  // bytes FWindowBase on, FWindowLength of them
+  mutable uint64_t FWindowBase = 0;
+  mutable std::size_t FWindowLength = 0;
 };
