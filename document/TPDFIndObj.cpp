@@ -146,9 +146,12 @@ TPDFStreamDataPlace ScanForEndStream(std::string_view Text, TPDFKeywordIndex& Ke
   if (EndObj >= 0) return Place;
   int64_t Q = End - 1;
   while (Q >= Start && IsBlank(Text[static_cast<size_t>(Q)])) --Q;
+  // CR LF, LF or a lone CR: each is a line end.
   if (Q >= Start && Text[static_cast<size_t>(Q)] == '\n') {
     --Q;
     if (Q >= Start && Text[static_cast<size_t>(Q)] == '\r') --Q;
+  } else if (Q >= Start && Text[static_cast<size_t>(Q)] == '\r') {
+    --Q;
   }
   Place.Found = true;
   Place.Start = Start;
@@ -402,8 +405,12 @@ TPDFStreamDataPlace TPDFIndObj::LocateStreamData(TPDFDocument& Doc, std::string_
   if (!StreamLength(Doc, Dict, Start, Hi, Length, Valid)) return Place;
   if (Valid) {
     int64_t P = Start + Length;
-    if (P < Hi && Text[static_cast<size_t>(P)] == '\n') ++P;
-    if (P + 1 < Hi && Text[static_cast<size_t>(P)] == '\r' && Text[static_cast<size_t>(P) + 1] == '\n') P += 2;
+    if (P < Hi && Text[static_cast<size_t>(P)] == '\n') {
+      ++P;
+    } else if (P < Hi && Text[static_cast<size_t>(P)] == '\r') {
+      ++P;
+      if (P < Hi && Text[static_cast<size_t>(P)] == '\n') ++P;
+    }
     for (int32_t I = 0; I < 50 && P < Hi && IsBlank(Text[static_cast<size_t>(P)]); ++I) ++P;
     if (HasAt(Text, P, Hi, "endstream")) {
       Place.Found = true;

@@ -38,8 +38,7 @@ const std::vector<TStrength> kStrengths{
 };
 
 // Every record of Doc reads as qpdf shows the object in the file at Path.
-void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::string& Password, int32_t Limit,
-                         bool LoneCRKept = false) {
+void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::string& Password, int32_t Limit) {
   const int32_t EncryptNum = Doc.Security().Encryption().DictionaryObjNum;
   int32_t Compared = 0;
   for (int32_t I = 0; I < Doc.ObjCount() && Compared < Limit; ++I) {
@@ -52,15 +51,8 @@ void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::
     // Cross-reference streams are read by their own reader, not shown.
     if (const TPDFStream* S = As<TPDFStream>(Obj))
       if (S->Dictionary()->GetNameFor("Type", "") == "XRef") continue;
-    auto Ours = StringsOf(Obj);
+    const auto Ours = StringsOf(Obj);
     const auto Theirs = QpdfStringsOf(Path, Password, Rec->ObjNum());
-    // The stream reader keeps a lone CR before "endstream" as data; it
-    // decrypts to one byte more than qpdf shows.
-    const auto Data = Ours.find("#data");
-    const auto TheirData = Theirs.find("#data");
-    if (LoneCRKept && Data != Ours.end() && TheirData != Theirs.end() &&
-        Data->second.size() == TheirData->second.size() + 1)
-      Data->second.pop_back();
     EXPECT_EQ(Ours, Theirs) << "object " << Rec->ObjNum();
     ++Compared;
   }
@@ -287,9 +279,8 @@ TEST(DocumentCorpus, EncryptedObjectsReadAsQpdfShowsThem) {
     const std::string Password = Known != Passwords.end() ? Known->second.first : std::string();
     TPDFDocument Doc;
     ASSERT_EQ(Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), UTF8ToWide(Password)), lrOkay);
-    // These end their streams with CR "endstream".
-    const bool LoneCR = Entry.Name.rfind("qpdf-enc-R", 0) == 0;
-    ExpectRecordsAsQpdf(Doc, CorpusPath(Entry.Name), Password, 40, LoneCR);
+    // Some of these end their lines, and their stream data, with a lone CR.
+    ExpectRecordsAsQpdf(Doc, CorpusPath(Entry.Name), Password, 40);
   }
 }
 

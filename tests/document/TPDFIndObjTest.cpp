@@ -128,6 +128,8 @@ TEST(TPDFIndObj, StreamDataIsLocated) {
       {"indirect", "<< /Length 13 0 R >>", std::string(1234, 'x') + "\n", std::string(1234, 'x')},
       {"blanks before endstream", "<< /Length 10 >>", Data + "\n   ", Data},
       {"data ending in CR LF kept by its length", "<< /Length 12 >>", Data + "\r\n\n", Data + "\r\n"},
+      {"lone CR before endstream", "<< /Length 10 >>", Data + "\r", Data},
+      {"lone CR, length too long", "<< /Length 20 >>", Data + "\r", Data},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
