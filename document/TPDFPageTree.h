@@ -195,7 +195,6 @@ private:
   TPDFFontList* FIncludedFonts = nullptr;
   double FPageWidth = 0.0;
   double FPageHeight = 0.0;
-  double FUserUnit = 1.0;
   bool FUseUnsafeLayers = false;
   std::unique_ptr<TPDFAnnots> FAnnots;
   bool LayersCombined = false;

@@ -339,8 +339,16 @@ bool TPDFSecurityHandler::CheckOwnerPassword(const std::u16string& Password) {
 
 std::string TPDFSecurityHandler::Hash256(std::string_view Input, std::string_view Password,
                                          std::string_view UK) const {
-  if (FEncryption.R == 6) return CalculateVer6Hash(Input, Password, int32_t(Password.size()), UK);
-  return DigestString(SHA256OfBytes(Input));
+  if (FEncryption.R != 6) return DigestString(SHA256OfBytes(Input));
+  // Opening checks the same passwords against /U and /O several times; the
+  // revision 6 hash is costly enough to remember for the handler's life.
+  std::string Key;
+  Key.reserve(Input.size() + Password.size() + UK.size() + 16);
+  for (std::string_view Part : {Input, Password, UK}) Key.append(std::to_string(Part.size())).append(1, ':').append(Part);
+  if (const auto Known = FVer6Hashes.find(Key); Known != FVer6Hashes.end()) return Known->second;
+  if (FVer6Hashes.size() >= 16) FVer6Hashes.clear();
+  return FVer6Hashes.emplace(std::move(Key), CalculateVer6Hash(Input, Password, int32_t(Password.size()), UK))
+      .first->second;
 }
 
 bool TPDFSecurityHandler::CheckAES256User(const std::string& Password) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "document/TPDFEncrypted.h"
 #include "document/TPDFEncryption.h"
@@ -95,6 +96,7 @@ public:
   void Clear();
 
 private:
+  mutable std::unordered_map<std::string, std::string> FVer6Hashes;
   TPDFDictionary* Trailer() const { return OnGetTrailer ? OnGetTrailer() : nullptr; }
   void SetStrengthFromRecord();
   bool CheckAES256User(const std::string& Password);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hosts/THostLayout.h"
-#include "platform/forms/TForm.h"
-#include "platform/forms/TOpenDialog.h"
+#include "hosts/forms/TForm.h"
+#include "hosts/forms/TOpenDialog.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/forms/TBounds.h"
-#include "platform/forms/TFormFont.h"
+#include "hosts/forms/TBounds.h"
+#include "hosts/forms/TFormFont.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // H_Brisolt: one window that calls every export of Brisolt on a file the user picks.
 #include "hosts/THostForm.h"
 #include "hosts/brisolt/BrisoltLayout.h"
-#include "platform/forms/TApplication.h"
+#include "hosts/forms/TApplication.h"
 
 int main() {
   THostForm Form1(BrisoltLayout());

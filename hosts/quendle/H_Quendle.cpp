@@ -1,7 +1,7 @@
 // H_Quendle: one window that calls every export of Quendle on a file the user picks.
 #include "hosts/THostForm.h"
 #include "hosts/quendle/QuendleLayout.h"
-#include "platform/forms/TApplication.h"
+#include "hosts/forms/TApplication.h"
 
 int main() {
   THostForm Form1(QuendleLayout());

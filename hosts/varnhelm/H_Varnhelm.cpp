@@ -1,7 +1,7 @@
 // H_Varnhelm: one window that calls every export of Varnhelm on a file the user picks.
 #include "hosts/THostForm.h"
 #include "hosts/varnhelm/VarnhelmLayout.h"
-#include "platform/forms/TApplication.h"
+#include "hosts/forms/TApplication.h"
 
 int main() {
   THostForm Form1(VarnhelmLayout());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/TFormFont.h"
+#include "hosts/forms/TFormFont.h"
 
 class Fl_Widget;
 

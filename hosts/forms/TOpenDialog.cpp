@@ -1,4 +1,4 @@
-#include "platform/forms/TOpenDialog.h"
+#include "hosts/forms/TOpenDialog.h"
 
 #include "syntax/text/UTFConverters.h"
 

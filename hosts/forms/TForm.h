@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/forms/TBounds.h"
-#include "platform/forms/TButton.h"
-#include "platform/forms/TEdit.h"
-#include "platform/forms/TFormFont.h"
-#include "platform/forms/TLabel.h"
+#include "hosts/forms/TBounds.h"
+#include "hosts/forms/TButton.h"
+#include "hosts/forms/TEdit.h"
+#include "hosts/forms/TFormFont.h"
+#include "hosts/forms/TLabel.h"
 
 #include <memory>
 #include <string>

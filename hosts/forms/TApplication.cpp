@@ -1,6 +1,6 @@
-#include "platform/forms/TApplication.h"
+#include "hosts/forms/TApplication.h"
 
-#include "platform/forms/TForm.h"
+#include "hosts/forms/TForm.h"
 
 #include <FL/Fl.H>
 

@@ -1,4 +1,4 @@
-#include "platform/forms/FormStyle.h"
+#include "hosts/forms/FormStyle.h"
 
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Widget.H>

@@ -1,6 +1,6 @@
-#include "platform/forms/TEdit.h"
+#include "hosts/forms/TEdit.h"
 
-#include "platform/forms/FormStyle.h"
+#include "hosts/forms/FormStyle.h"
 #include "syntax/text/UTFConverters.h"
 
 #include <FL/Fl_Input.H>

@@ -1,6 +1,6 @@
-#include "platform/forms/TButton.h"
+#include "hosts/forms/TButton.h"
 
-#include "platform/forms/FormStyle.h"
+#include "hosts/forms/FormStyle.h"
 
 #include <FL/Fl_Button.H>
 

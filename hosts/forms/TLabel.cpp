@@ -1,6 +1,6 @@
-#include "platform/forms/TLabel.h"
+#include "hosts/forms/TLabel.h"
 
-#include "platform/forms/FormStyle.h"
+#include "hosts/forms/FormStyle.h"
 
 #include <FL/Fl_Box.H>
 

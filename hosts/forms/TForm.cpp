@@ -1,6 +1,6 @@
-#include "platform/forms/TForm.h"
+#include "hosts/forms/TForm.h"
 
-#include "platform/forms/FormStyle.h"
+#include "hosts/forms/FormStyle.h"
 
 #include <FL/Fl_Double_Window.H>
 

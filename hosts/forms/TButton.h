@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/TBounds.h"
+#include "hosts/forms/TBounds.h"
 
 #include <functional>
 #include <string>
