@@ -20,6 +20,8 @@ constexpr int64_t kSearchChunk = 65536;
 constexpr int64_t kTrailerWindow = 2048;
 // How far a stream's dictionary may reach past its header.
 constexpr int64_t kStreamDictWindow = 65536;
+// How many "trailer" keywords, from the end, may be looked at for one with /Root.
+constexpr int32_t kMaxTrailers = 64;
 
 constexpr auto IsBlankOrNul = IsPDFWhiteSpace;
 constexpr auto IsDigit = IsPDFDigit;
@@ -101,6 +103,12 @@ size_t BalancedDictEnd(const std::string& Text) {
   return std::string::npos;
 }
 
+bool HasRoot(const std::string& DictText) {
+  TPDFStructure Arena;
+  const auto* Dict = As<TPDFDictionary>(Arena.Decode(DictText));
+  return Dict != nullptr && Dict->FindValueByKeyName("Root", false) != nullptr;
+}
+
 }  // namespace
 
 void TYztRawAnalyser::LoadFromStream(TStream& Input) {
@@ -164,34 +172,48 @@ void TYztRawAnalyser::FindTrailer(TStream& Input, int64_t Size) {
   FTrailer.clear();
   static const std::string kTrailer = "trailer";
   const int64_t KeyLen = static_cast<int64_t>(kTrailer.size());
-  // The last "trailer" of the file, searched backwards in chunks that overlap
-  // by the keyword's length.
-  int64_t TrailerPos = -1;
-  for (int64_t High = Size; High > 0 && TrailerPos < 0;) {
+  // The last "trailer" of the file whose dictionary names the catalog, else
+  // the last one: a linearised file's closing trailer has no /Root, only the
+  // one near its start has. Searched backwards in chunks that overlap by the
+  // keyword's length; a bounded number of keywords is looked at.
+  int32_t Seen = 0;
+  for (int64_t High = Size; High > 0 && Seen < kMaxTrailers;) {
     const int64_t Low = High > kSearchChunk ? High - kSearchChunk : 0;
     const std::string Chunk = ReadAt(Input, Low, High - Low + KeyLen - 1);
-    const size_t Hit = Chunk.rfind(kTrailer, static_cast<size_t>(High - 1 - Low));
-    if (Hit != std::string::npos) TrailerPos = Low + static_cast<int64_t>(Hit);
+    for (size_t Hit = Chunk.rfind(kTrailer, static_cast<size_t>(High - 1 - Low));
+         Hit != std::string::npos && Seen < kMaxTrailers;
+         Hit = Hit > 0 ? Chunk.rfind(kTrailer, Hit - 1) : std::string::npos) {
+      // Only the last keyword's dictionary is searched for beyond its window.
+      const std::string Dict = TrailerDictAt(Input, Size, Low + static_cast<int64_t>(Hit), Seen == 0);
+      ++Seen;
+      if (Seen == 1) FTrailer = Dict;
+      if (!Dict.empty() && HasRoot(Dict)) {
+        FTrailer = Dict;
+        return;
+      }
+    }
     High = Low;
   }
-  if (TrailerPos < 0) return;
+}
 
+std::string TYztRawAnalyser::TrailerDictAt(TStream& Input, int64_t Size, int64_t TrailerPos, bool SearchFar) {
   int64_t OpenPos = -1;
-  for (int64_t From = TrailerPos + 1; From < Size - 1 && OpenPos < 0; From += kSearchChunk) {
-    const std::string Chunk = ReadAt(Input, From, kSearchChunk + 1);
+  const int64_t Reach = SearchFar ? Size : TrailerPos + kTrailerWindow;
+  for (int64_t From = TrailerPos + 1; From < Size - 1 && From < Reach && OpenPos < 0; From += kSearchChunk) {
+    const std::string Chunk = ReadAt(Input, From, SearchFar ? kSearchChunk + 1 : kTrailerWindow);
     const size_t Hit = Chunk.find("<<");
     if (Hit != std::string::npos && Hit < static_cast<size_t>(kSearchChunk)) OpenPos = From + static_cast<int64_t>(Hit);
   }
-  if (OpenPos < 0) return;
+  if (OpenPos < 0) return {};
 
   const std::string Text = ReadAt(Input, OpenPos, kTrailerWindow);
   size_t End = BalancedDictEnd(Text);
   if (End == std::string::npos) {
     const size_t First = Text.find(">>");
-    if (First == std::string::npos) return;
+    if (First == std::string::npos) return {};
     End = First + 2;
   }
-  FTrailer = Text.substr(0, End);
+  return Text.substr(0, End);
 }
 
 void TYztRawAnalyser::ScanStreams(TStream& Input, int64_t Size) {
@@ -216,7 +238,9 @@ void TYztRawAnalyser::ScanStreams(TStream& Input, int64_t Size) {
   Candidates.erase(std::unique(Candidates.begin(), Candidates.end()), Candidates.end());
 
   std::string LastXRefDict;
-  for (const int32_t Header : Candidates) ReadStreamObject(Input, Size, Header, LastXRefDict);
+  std::string LastRootedXRefDict;
+  for (const int32_t Header : Candidates) ReadStreamObject(Input, Size, Header, LastXRefDict, LastRootedXRefDict);
+  if (!LastRootedXRefDict.empty()) LastXRefDict = LastRootedXRefDict;
   if (FTrailer.empty() && !LastXRefDict.empty()) {
     FTrailer = LastXRefDict;
     FDebug += "Trailer taken from the last cross-reference stream\r\n";
@@ -224,7 +248,8 @@ void TYztRawAnalyser::ScanStreams(TStream& Input, int64_t Size) {
   if (!FCompressed.empty()) FDebug += IntToStrA(CompressedCount()) + " objects in object streams\r\n";
 }
 
-void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Header, std::string& LastXRefDict) {
+void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Header, std::string& LastXRefDict,
+                                       std::string& LastRootedXRefDict) {
   const size_t H = static_cast<size_t>(Header);
   const int64_t Location = FLocationList[H];
   const std::string Window = ReadAt(Input, Location, kStreamDictWindow);
@@ -243,6 +268,7 @@ void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Hea
   const std::string Type = Dict->DictType();
   if (Type == "XRef") {
     LastXRefDict = DictText.substr(0, DictEnd);
+    if (Dict->FindValueByKeyName("Root", false) != nullptr) LastRootedXRefDict = LastXRefDict;
     return;
   }
   if (Type != "ObjStm") return;

@@ -8,10 +8,11 @@
 
 // Repair scanner for files whose cross-reference data cannot be used: finds
 // every indirect-object header ("num gen obj") and the last trailer dictionary
-// in the raw bytes, and keeps a short text report. Only object streams and
-// cross-reference streams are parsed: the members of the former are reported,
-// and the dictionary of the last of the latter stands in for the trailer when
-// the file has no "trailer" keyword.
+// in the raw bytes (the last one naming a /Root, where there is one), and
+// keeps a short text report. Only object streams and cross-reference streams
+// are parsed: the members of the former are reported, and the dictionary of
+// the last of the latter (again preferring one with /Root) stands in for the
+// trailer when the file has no "trailer" keyword.
 class TYztRawAnalyser {
 public:
   TYztRawAnalyser() = default;
@@ -40,9 +41,13 @@ public:
 private:
   void ScanHeaders(TStream& Input, int64_t Size);
   void FindTrailer(TStream& Input, int64_t Size);
+  // The dictionary after the "trailer" at TrailerPos; its "<<" is searched
+  // for to the end of the file when SearchFar, else within a short window.
+  static std::string TrailerDictAt(TStream& Input, int64_t Size, int64_t TrailerPos, bool SearchFar);
   // Parses the streams whose headers stand before a "/ObjStm" or "/XRef".
   void ScanStreams(TStream& Input, int64_t Size);
-  void ReadStreamObject(TStream& Input, int64_t Size, int32_t Header, std::string& LastXRefDict);
+  void ReadStreamObject(TStream& Input, int64_t Size, int32_t Header, std::string& LastXRefDict,
+                        std::string& LastRootedXRefDict);
 
   struct TCompressed {
     int32_t ObjNum;

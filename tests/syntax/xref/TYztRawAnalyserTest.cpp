@@ -126,6 +126,9 @@ TEST(TYztRawAnalyserTest, TrailerText) {
        "<< /ID [<ab>] /T (x>>y) /U (<<) /Size 4 >>"},
       {"unbalanced: the first >> is taken", "trailer << /Info << /Title (a) >> /Size 4", "<< /Info << /Title (a) >>"},
       {"no >> at all", "trailer << /Size 4", ""},
+      {"a later trailer without /Root gives way",
+       "trailer << /Size 2 /Root 1 0 R /Prev 9 >>\ntrailer << /Size 1 >>\n%%EOF", "<< /Size 2 /Root 1 0 R /Prev 9 >>"},
+      {"none names /Root: the last", "trailer << /Size 1 >>\ntrailer << /Size 2 >>", "<< /Size 2 >>"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -168,6 +171,10 @@ TEST(TYztRawAnalyserTest, FileWithCrossReferenceStreamsOnly) {
   // The second stream's head holds one pair only, though /N says 3.
   EXPECT_EQ(Members(Analyser), (std::vector<std::string>{"3 2 0", "4 2 1", "6 5 0"}));
   EXPECT_NE(Analyser.Debug().find("Object 4 found in object stream 2 at index 1"), std::string::npos);
+
+  // A later cross-reference stream without /Root gives way to one with it.
+  EXPECT_EQ(Scan(Text + "12 0 obj\n<< /Type /XRef /Size 13 /W [1 2 1] /Length 0 >>\nstream\n\nendstream\n").Trailer(),
+            "<< /Type /XRef /Size 11 /Root 1 0 R /Prev 99 /W [1 2 1] /Length 0 >>");
 
   // A "trailer" keyword, where there is one, still wins.
   EXPECT_EQ(Scan(Text + "trailer\n<< /Size 3 >>\n").Trailer(), "<< /Size 3 >>");
