@@ -10,6 +10,9 @@
 //   cidtounicode  an Adobe-<collection>-UCS2 CMap as a CID-indexed array of
 //                 16-bit little-endian Unicode values
 //   afm           the character metrics of an AFM file as records
+//   cjkwidths     width blocks of a built-in CJK font by Unicode value (source:
+//                 a file holding the font's /W array text; a fourth field names
+//                 the font's encoding CMap, found under <cmap-root>)
 // Paths that are not absolute are taken from the manifest's folder.
 
 #include <zlib.h>
@@ -172,6 +175,96 @@ std::string AFMMetrics(const std::string& Text) {
   return Out;
 }
 
+// The widths of a /W array text ("c [w ...]" and "first last w" entries) by
+// CID; a CID listed twice keeps its first width.
+std::map<uint32_t, uint32_t> CIDWidthsOf(const std::string& Text) {
+  std::vector<std::string> T;
+  std::string Current;
+  auto Flush = [&] {
+    if (!Current.empty()) T.push_back(Current);
+    Current.clear();
+  };
+  for (char C : Text) {
+    if (C == '[' || C == ']') {
+      Flush();
+      T.push_back(std::string(1, C));
+    } else if (C == ' ' || C == '\n' || C == '\r' || C == '\t') {
+      Flush();
+    } else {
+      Current += C;
+    }
+  }
+  Flush();
+  if (T.size() < 2 || T.front() != "[" || T.back() != "]") throw std::runtime_error("a /W text is an array");
+  std::map<uint32_t, uint32_t> Widths;
+  size_t I = 1;
+  const size_t End = T.size() - 1;
+  while (I < End) {
+    uint32_t First = static_cast<uint32_t>(std::stoul(T[I]));
+    if (I + 1 < End && T[I + 1] == "[") {
+      I += 2;
+      for (uint32_t Cid = First; I < End && T[I] != "]"; ++I, ++Cid)
+        Widths.emplace(Cid, static_cast<uint32_t>(std::stoul(T[I])));
+      ++I;
+    } else if (I + 2 < End) {
+      uint32_t Last = static_cast<uint32_t>(std::stoul(T[I + 1]));
+      uint32_t Width = static_cast<uint32_t>(std::stoul(T[I + 2]));
+      for (uint32_t Cid = First; Cid <= Last; ++Cid) Widths.emplace(Cid, Width);
+      I += 3;
+    } else {
+      throw std::runtime_error("a /W entry is cut short");
+    }
+  }
+  return Widths;
+}
+
+// The CIDs of the codes of a CMap program (cidchar and cidrange sections).
+std::map<uint32_t, uint32_t> CodeToCIDOf(const std::string& Text) {
+  std::vector<std::string> T = Tokens(Text);
+  std::map<uint32_t, uint32_t> Map;
+  enum { None, Char, Range } Section = None;
+  for (size_t I = 0; I < T.size(); ++I) {
+    if (T[I] == "begincidchar") Section = Char;
+    else if (T[I] == "begincidrange") Section = Range;
+    else if (T[I] == "endcidchar" || T[I] == "endcidrange") Section = None;
+    else if (Section == Char && I + 1 < T.size()) {
+      Map[Hex(T[I])] = static_cast<uint32_t>(std::stoul(T[I + 1]));
+      ++I;
+    } else if (Section == Range && I + 2 < T.size()) {
+      uint32_t Low = Hex(T[I]), High = Hex(T[I + 1]), Cid = static_cast<uint32_t>(std::stoul(T[I + 2]));
+      for (uint32_t C = Low; C <= High && C <= 0xFFFF; ++C) Map[C] = Cid + (C - Low);
+      I += 2;
+    }
+  }
+  return Map;
+}
+
+// Blocks of 513 bytes for the high bytes 0, 32, 3, 1, 251 and 255: the high
+// byte, then per low byte the big-endian width of the CID the encoding gives
+// that Unicode value; 0 (read as 1000) where the /W array lists none.
+std::string CJKWidthBlocks(const std::string& WText, const std::string& CMapText) {
+  const std::map<uint32_t, uint32_t> Widths = CIDWidthsOf(WText);
+  const std::map<uint32_t, uint32_t> Cids = CodeToCIDOf(CMapText);
+  std::string Out;
+  for (uint32_t High : {0u, 32u, 3u, 1u, 251u, 255u}) {
+    Out += static_cast<char>(High);
+    int Count = 0;
+    for (uint32_t Low = 0; Low < 256; ++Low) {
+      uint32_t Width = 0;
+      auto Cid = Cids.find(High << 8 | Low);
+      if (Cid != Cids.end()) {
+        auto W = Widths.find(Cid->second);
+        if (W != Widths.end()) Width = W->second;
+      }
+      Out += static_cast<char>((Width >> 8) & 0xFF);
+      Out += static_cast<char>(Width & 0xFF);
+      if (Width != 0) ++Count;
+    }
+    std::cerr << "CJK widths: block " << High << ", " << Count << " widths\n";
+  }
+  return Out;
+}
+
 fs::path FindCMap(const fs::path& Root, const std::string& Name) {
   if (fs::is_regular_file(Root / Name)) return Root / Name;
   for (const auto& Entry : fs::directory_iterator(Root))
@@ -203,8 +296,9 @@ int main(int argc, char** argv) {
     while (std::getline(In, Line)) {
       std::istringstream L(Line);
       int Id;
-      std::string Kind, Source;
+      std::string Kind, Source, Extra;
       if (Line.empty() || Line[0] == '#' || !(L >> Id >> Kind >> Source)) continue;
+      L >> Extra;
       fs::path Path = Source;
       if (Kind != "cmap" && Path.is_relative()) Path = Manifest.parent_path() / Path;
       std::string Data;
@@ -213,6 +307,7 @@ int main(int argc, char** argv) {
       else if (Kind == "glyphlist") Data = GlyphList(ReadAll(Path));
       else if (Kind == "cidtounicode") Data = CIDToUnicode(ReadAll(Path));
       else if (Kind == "afm") Data = AFMMetrics(ReadAll(Path));
+      else if (Kind == "cjkwidths") Data = CJKWidthBlocks(ReadAll(Path), ReadAll(FindCMap(CMapRoot, Extra)));
       else throw std::runtime_error("unknown kind " + Kind);
       if (!Items.emplace(Id, Compress(Data)).second) throw std::runtime_error("duplicate id " + std::to_string(Id));
     }

@@ -1,7 +1,6 @@
 #include "syntax/encoding/PDFEncodings.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "platform/Resources.h"
@@ -18,6 +17,8 @@
 namespace {
 
 constexpr int32_t kGlyphListResource = 15902;
+constexpr int32_t kDingbatsFontProgram = 15903;
+constexpr int32_t kHeiseiKakuGoW5Widths = 15931;
 constexpr size_t kGlyphIndexEntries = 58;  // "A" to "z"
 
 const std::string& GlyphList() {
@@ -216,29 +217,6 @@ std::string WinAnsiToPDFDoc(std::string_view Source) {
   return Out;
 }
 
-std::string HeiseiKakuGoW5Widths() {
-  // Proportional Latin, punctuation, Greek and Latin-extension widths are the
-  // Helvetica widths by Unicode value; the ligatures and half-width forms 500.
-  static const uint8_t HighBytes[] = {0, 32, 3, 1, 251, 255};
-  std::string Out;
-  for (uint8_t High : HighBytes) {
-    std::string Block(513, '\0');
-    Block[0] = static_cast<char>(High);
-    auto Put = [&Block](uint32_t Low, int32_t Width) {
-      Block[1 + 2 * Low] = static_cast<char>((Width >> 8) & 0xFF);
-      Block[2 + 2 * Low] = static_cast<char>(Width & 0xFF);
-    };
-    if (High == 251) {
-      Put(0x01, 500);
-      Put(0x02, 500);
-    } else if (High == 255) {
-      for (uint32_t Low = 0x61; Low <= 0x9F; ++Low) Put(Low, 500);
-    } else {
-      for (const TLatinGlyph& G : LatinCharset)
-        if (G.Unicode >> 8 == High && (High != 0 || G.Unicode >= 0x20) && std::strcmp(G.Name, "minus") != 0)
-          Put(G.Unicode & 0xFF, StandardGlyphWidth(5, G.Name));
-    }
-    Out += Block;
-  }
-  return Out;
-}
+std::string HeiseiKakuGoW5Widths() { return FlateDecompress(std::string(FindRawResource(kHeiseiKakuGoW5Widths))); }
+
+std::string GetDingbatsFontProgram() { return FlateDecompress(std::string(FindRawResource(kDingbatsFontProgram))); }

@@ -45,6 +45,11 @@ std::u16string DecodePDFTextString(std::string_view Source);
 std::string WinAnsiToPDFDoc(std::string_view Source);
 const std::array<uint8_t, 256>& WinAnsiToPDFDocTable();
 
-// Width blocks of the built-in CJK font HeiseiKakuGo-W5 (blocks of 513 bytes:
-// a high byte, then 256 big-endian widths for its low bytes).
+// Width blocks of the built-in CJK font HeiseiKakuGo-W5 by Unicode value
+// (blocks of 513 bytes: a high byte, then 256 big-endian widths for its low
+// bytes, 0 meaning 1000), inflated on each call.
 std::string HeiseiKakuGoW5Widths();
+
+// The Type 1 program drawn in place of ZapfDingbats, inflated on each call;
+// raises EResNotFound when the library lacks it.
+std::string GetDingbatsFontProgram();

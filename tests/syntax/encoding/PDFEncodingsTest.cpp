@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "platform/EConvertError.h"
 #include "syntax/encoding/CharacterSets.h"
 #include "syntax/encoding/PDFEncodings.h"
@@ -62,6 +67,31 @@ TEST(Encodings, GlyphNamesOfEachEncoding) {
   };
   for (const auto& C : Cases)
     EXPECT_EQ(GetEncodingGlyphNames(C.Encoding)[static_cast<size_t>(C.Code)], C.Name) << C.Encoding << " " << C.Code;
+}
+
+// fixtures/macexpert-pdftotext.tsv holds what pdftotext extracts for each code
+// of a font with /Encoding /MacExpertEncoding (fixtures/make-macexpert.sh).
+// Every expert glyph's code must show that glyph's Unicode value there; the
+// space at code 32 cannot be seen at the end of a line.
+TEST(Encodings, MacExpertCodesAgreeWithPdftotext) {
+  std::ifstream In(std::string(ENGINE_FIXTURE_DIR) + "/macexpert-pdftotext.tsv");
+  ASSERT_TRUE(In) << "macexpert-pdftotext.tsv";
+  std::map<int, std::string> Extracted;
+  std::string Line;
+  while (std::getline(In, Line)) {
+    std::istringstream L(Line);
+    int Code;
+    std::string Units;
+    if (L >> Code >> Units) Extracted[Code] = Units;
+  }
+  const TPDFCharsetNames Names = GetEncodingGlyphNames(peMacExpertEncoding);
+  for (const TExpertGlyph& G : ExpertCharset) {
+    EXPECT_EQ(Names[static_cast<size_t>(G.MacExpert)], G.Name);
+    if (std::string(G.Name) == "space") continue;
+    char Hex[5];
+    std::snprintf(Hex, sizeof Hex, "%04X", GlyphNameToUnicode(G.Name));
+    EXPECT_EQ(Extracted[G.MacExpert], Hex) << G.Name << " at " << G.MacExpert;
+  }
 }
 
 TEST(Encodings, SymbolUnicodeNames) {
@@ -163,6 +193,8 @@ TEST(TextStrings, DecodeAndWinAnsiToPDFDoc) {
 TEST(CJKWidths, HeiseiKakuGoBlocks) {
   std::string W = HeiseiKakuGoW5Widths();
   ASSERT_EQ(W.size(), 6u * 513u);
+  const uint8_t Order[] = {0, 32, 3, 1, 251, 255};
+  for (size_t B = 0; B < 6; ++B) EXPECT_EQ(static_cast<uint8_t>(W[B * 513]), Order[B]);
   auto Width = [&](uint16_t Ch) {
     for (size_t B = 0; B < W.size(); B += 513)
       if (static_cast<uint8_t>(W[B]) == Ch >> 8) {
@@ -172,12 +204,26 @@ TEST(CJKWidths, HeiseiKakuGoBlocks) {
       }
     return 1000;
   };
-  EXPECT_EQ(Width(u'A'), 667);
-  EXPECT_EQ(Width(u' '), 278);
-  EXPECT_EQ(Width(u'"'), 355);
-  EXPECT_EQ(Width(0x3042), 1000);
-  EXPECT_EQ(Width(0xFB01), 500);
-  EXPECT_EQ(Width(0xFF61), 500);
+  const struct {
+    uint16_t Ch;
+    int Width;
+  } Cases[] = {
+      {u'A', 667},   {u' ', 278},   {u'!', 278},   {u'"', 355},   {u'#', 556},  {u'@', 1015},
+      {0x00C6, 1000},  // AE: the /W array leaves its CID at the default
+      {0x001F, 1000}, {0x3042, 1000}, {0x4E00, 1000}, {0xFB01, 500}, {0xFB02, 500}, {0xFF61, 500}, {0xFF9F, 500},
+      {0xFF21, 1000},  // full-width Latin
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Width(C.Ch), C.Width) << std::hex << C.Ch;
+  int Block0 = 0;
+  for (size_t Low = 0; Low < 256; ++Low) Block0 += W[1 + 2 * Low] != 0 || W[2 + 2 * Low] != 0;
+  EXPECT_EQ(Block0, 181);
+}
+
+TEST(DingbatsFontProgram, IsTheType1DingbatsFace) {
+  const std::string Program = GetDingbatsFontProgram();
+  EXPECT_EQ(Program.rfind("%!PS-AdobeFont-1.0: D050000L", 0), 0u);
+  EXPECT_NE(Program.find("currentfile eexec"), std::string::npos);
+  EXPECT_EQ(GetDingbatsFontProgram(), Program);
 }
 
 }  // namespace
