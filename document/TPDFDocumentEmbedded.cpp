@@ -37,17 +37,12 @@ TPDFObject* Resolved(TPDFObject* Obj) {
   return Obj;
 }
 
-// The dictionary under Key (resolved), replaced by a new one made by Make when
-// it is not a dictionary.
-template <class TMake>
-TPDFDictionary* EnsureDictEntry(TPDFDictionary* Dict, const std::string& Key, TMake Make) {
-  auto* Sub = As<TPDFDictionary>(Dict->FindValueByKeyName(Key, true));
-  if (Sub == nullptr) {
-    Sub = Make();
-    Dict->PurgeKey(Key);
-    Dict->Add(Key, Sub);
-  }
-  return Sub;
+// The name tree under the catalog's /Names entry Key, made empty when missing.
+TPDFDictionary* EnsureNameTreeRoot(TPDFDictionary* Catalog, const std::string& Key) {
+  bool Added = false;
+  TPDFDictionary* Root = Catalog->EnsureDictFor("Names")->EnsureDictFor(Key, &Added);
+  if (Added) Root->Add("Names", Root->Owner()->NewArray());
+  return Root;
 }
 
 }  // namespace
@@ -178,12 +173,7 @@ TPDFIndRef* TPDFDocument::MakeEmbeddedFileSpec(const std::u16string& FileName, c
 bool TPDFDocument::AttachFile(const std::string& Title, TPDFIndRef* EmbeddedFile) {
   if (EmbeddedFile == nullptr) return false;
   TPDFStructure* S = FStructure.get();
-  TPDFDictionary* Names = EnsureDictEntry(GetRootDict(), "Names", [&] { return S->NewDictionary(); });
-  TPDFDictionary* Files = EnsureDictEntry(Names, "EmbeddedFiles", [&] {
-    TPDFDictionary* Root = S->NewDictionary();
-    Root->Add("Names", S->NewArray());
-    return Root;
-  });
+  TPDFDictionary* Files = EnsureNameTreeRoot(GetRootDict(), "EmbeddedFiles");
   TPDFNameTree Tree(S, Files);
   if (Tree.HasKey(Title)) return false;
   Tree.AddKey(Title, S->NewIndirectRef(EmbeddedFile->ObjNum, EmbeddedFile->GenNum));
@@ -365,12 +355,7 @@ TPDFIndRef* TPDFDocument::IndirectRefTo(TPDFObject* Obj) {
 bool TPDFDocument::NewNamedDestination(const std::string& Name, TPDFArray* Dest) {
   if (Dest == nullptr) return false;
   TPDFStructure* S = FStructure.get();
-  TPDFDictionary* Names = EnsureDictEntry(GetRootDict(), "Names", [&] { return S->NewDictionary(); });
-  TPDFDictionary* Dests = EnsureDictEntry(Names, "Dests", [&] {
-    TPDFDictionary* Root = S->NewDictionary();
-    Root->Add("Names", S->NewArray());
-    return Root;
-  });
+  TPDFDictionary* Dests = EnsureNameTreeRoot(GetRootDict(), "Dests");
   TPDFIndRef* Ref = IndirectRefTo(Dest);
   TPDFNameTree Tree(S, Dests);
   if (Tree.HasKey(Name)) {

@@ -308,13 +308,7 @@ bool TPDFDocument::IsTaggedPDF() {
 }
 
 void TPDFDocument::SetMarkInfo(bool NewMarkInfo) {
-  TPDFDictionary* catalog = GetRootDict();
-  TPDFDictionary* mark = As<TPDFDictionary>(catalog->FindValueByKeyName("MarkInfo", true));
-  if (mark == nullptr) {
-    mark = FStructure->NewDictionary();
-    catalog->DeleteEntryByKeyName("MarkInfo");
-    catalog->Add("MarkInfo", mark);
-  }
+  TPDFDictionary* mark = GetRootDict()->EnsureDictFor("MarkInfo");
   mark->DeleteEntryByKeyName("Marked");
   mark->Add("Marked", FStructure->NewBoolean(NewMarkInfo));
 }

@@ -134,38 +134,21 @@ struct TColorSpaceReport {
 TPDFDictionary* TPDFPageTree::GetResources() {
   TPDFDictionary* Page = FPageDict;
   if (Page == nullptr) return nullptr;
-  TPDFObject* Stored = Page->FindValueByKeyName("Resources", false);
-  if (Stored == nullptr) {
+  if (Page->FindValueByKeyName("Resources", false) == nullptr) {
     GetPage(FPage);
-    if (FParentNode != nullptr) Stored = FParentNode->FindValueByKeyName("Resources", false);
+    if (FParentNode != nullptr) {
+      if (TPDFObject* Inherited = FParentNode->FindValueByKeyName("Resources", false)) {
+        if (auto* Resources = As<TPDFDictionary>(Followed(Inherited))) return Resources;
+      }
+    }
   }
-  if (Stored == nullptr) {
-    Stored = FStructure->NewDictionary();
-    Page->Add("Resources", Stored);
-  }
-  TPDFDictionary* Resources = As<TPDFDictionary>(Followed(Stored));
-  if (Resources == nullptr) {
-    Page->DeleteEntryByKeyName("Resources");
-    Resources = FStructure->NewDictionary();
-    Page->Add("Resources", Resources);
-  }
-  return Resources;
+  return Page->EnsureDictFor("Resources");
 }
 
 void TPDFPageTree::UseResource(TPDFDictionary* Resources, const std::string& Category, const std::string& Name,
                                TPDFIndRef* Ref) {
   if (Resources == nullptr) return;
-  TPDFObject* Stored = Resources->FindValueByKeyName(Category, false);
-  if (Stored == nullptr) {
-    Stored = FStructure->NewDictionary();
-    Resources->Add(Category, Stored);
-  }
-  TPDFDictionary* Entries = As<TPDFDictionary>(Followed(Stored));
-  if (Entries == nullptr) {
-    Resources->DeleteEntryByKeyName(Category);
-    Entries = FStructure->NewDictionary();
-    Resources->Add(Category, Entries);
-  }
+  TPDFDictionary* Entries = Resources->EnsureDictFor(Category);
   TPDFObject* Existing = Entries->FindValueByKeyName(Name, false);
   if (Existing == nullptr) {
     Entries->Add(Name, Ref);

@@ -51,17 +51,6 @@ TPDFString* EnsureString(TPDFDictionary* Dict, const std::string& Key) {
   return String;
 }
 
-// The dictionary under Key, replaced by a new empty one when not a dictionary.
-TPDFDictionary* EnsureDict(TPDFDictionary* Dict, const std::string& Key) {
-  auto* Sub = As<TPDFDictionary>(Dict->FindValueByKeyName(Key, true));
-  if (Sub == nullptr) {
-    Dict->PurgeKey(Key);
-    Sub = Dict->Owner()->NewDictionary();
-    Dict->Add(Key, Sub);
-  }
-  return Sub;
-}
-
 void SetNumber(TPDFDictionary* Dict, const std::string& Key, double Value) {
   if (auto* Number = As<TPDFNumeric>(Dict->FindValueByKeyName(Key, true))) {
     Number->SetTo(Value);
@@ -435,7 +424,7 @@ bool TPDFAnnots::SetIntegerProp(int32_t Index, int32_t Tag, int32_t NewValue) {
     return true;
   }
   if (Tag != 116) return false;
-  TPDFDictionary* Action = EnsureDict(Annot, "A");
+  TPDFDictionary* Action = Annot->EnsureDictFor("A");
   TPDFArray* D = ArrayOf(Action, "D");
   if (D == nullptr || D->Count() == 0) return false;
   auto* Page = As<TPDFNumeric>(D->GetItemFollowed(0));
@@ -480,21 +469,21 @@ bool TPDFAnnots::SetStringProp(int32_t Index, int32_t Tag, const std::u16string&
   }
   const bool ActionTag = (Tag >= 111 && Tag <= 115) || Tag == 129 || Tag == 130;
   if (!ActionTag) return false;
-  TPDFDictionary* Action = EnsureDict(Annot, "A");
+  TPDFDictionary* Action = Annot->EnsureDictFor("A");
   switch (Tag) {
     case 111:
       EnsureString(Action, "URI")->SetToTextString(NewValue);
       SetName(Action, "S", "URI");
       return true;
     case 113:
-      EnsureString(EnsureDict(Action, "Win"), "F")->SetToTextString(NewValue);
+      EnsureString(Action->EnsureDictFor("Win"), "F")->SetToTextString(NewValue);
       SetName(Action, "S", "Launch");
       return true;
     case 114:
     case 115:
     case 129:
     case 130:
-      EnsureString(EnsureDict(Action, "F"), Tag == 114 || Tag == 115 ? "F" : "UF")->SetToTextString(NewValue);
+      EnsureString(Action->EnsureDictFor("F"), Tag == 114 || Tag == 115 ? "F" : "UF")->SetToTextString(NewValue);
       SetName(Action, "S", Tag == 115 || Tag == 130 ? "GoToR" : "Launch");
       return true;
     default:

@@ -369,19 +369,10 @@ TPDFIndRef* TPDFForm::GetFontRef(const std::string& ResourceName) const {
 
 int32_t TPDFForm::AddFontResource(const std::string& ResourceName, TPDFIndRef* FontRef) {
   if (FFormDict == nullptr) return 0;
-  auto* DR = As<TPDFDictionary>(FFormDict->FindValueByKeyName("DR", true));
-  if (DR == nullptr) {
-    FFormDict->PurgeKey("DR");
-    DR = FStructure->NewDictionary();
-    FFormDict->Add("DR", DR);
-    DRDict = DR;
-  }
-  auto* Fonts = As<TPDFDictionary>(DR->FindValueByKeyName("Font", true));
-  if (Fonts == nullptr) {
-    DR->PurgeKey("Font");
-    Fonts = FStructure->NewDictionary();
-    DR->Add("Font", Fonts);
-  }
+  bool AddedDR = false;
+  TPDFDictionary* DR = FFormDict->EnsureDictFor("DR", &AddedDR);
+  if (AddedDR) DRDict = DR;
+  TPDFDictionary* Fonts = DR->EnsureDictFor("Font");
   Fonts->PurgeKey(ResourceName);
   Fonts->Add(ResourceName, FontRef);
   const int32_t Result = Fonts->Count();
@@ -400,19 +391,8 @@ int32_t TPDFForm::AddFont(TPDFFont* Font) {
 
 void TPDFForm::UseSeparationColor(const std::string& CSName, TPDFIndRef* CS) {
   if (FFormDict == nullptr) return;
-  auto* DR = As<TPDFDictionary>(FFormDict->FindValueByKeyName("DR", true));
-  if (DR == nullptr) {
-    FFormDict->PurgeKey("DR");
-    DR = FStructure->NewDictionary();
-    FFormDict->Add("DR", DR);
-  }
-  DRDict = DR;
-  auto* Spaces = As<TPDFDictionary>(DR->FindValueByKeyName("ColorSpace", true));
-  if (Spaces == nullptr) {
-    DR->PurgeKey("ColorSpace");
-    Spaces = FStructure->NewDictionary();
-    DR->Add("ColorSpace", Spaces);
-  }
+  DRDict = FFormDict->EnsureDictFor("DR");
+  TPDFDictionary* Spaces = DRDict->EnsureDictFor("ColorSpace");
   Spaces->PurgeKey(CSName);
   Spaces->Add(CSName, CS);
 }

@@ -277,3 +277,15 @@ TPDFArray* TPDFDictionary::GetArrayFor(std::string_view Key) const {
 TPDFStream* TPDFDictionary::GetStreamFor(std::string_view Key) const {
   return As<TPDFStream>(FindValueByKeyName(Key, true));
 }
+
+TPDFDictionary* TPDFDictionary::EnsureDictFor(const std::string& Key, bool* Added) {
+  TPDFDictionary* Sub = GetDictFor(Key);
+  const bool Make = Sub == nullptr && FOwner != nullptr;
+  if (Added != nullptr) *Added = Make;
+  if (Make) {
+    PurgeKey(Key);
+    Sub = FOwner->NewDictionary();
+    Add(Key, Sub);
+  }
+  return Sub;
+}

@@ -56,6 +56,11 @@ public:
   TPDFArray* GetArrayFor(std::string_view Key) const;
   TPDFStream* GetStreamFor(std::string_view Key) const;
 
+  // The dictionary under Key (one reference followed); when the value is
+  // missing or of another kind the key is purged and a new empty dictionary
+  // added in its place. Added (when given) tells which happened.
+  TPDFDictionary* EnsureDictFor(const std::string& Key, bool* Added = nullptr);
+
 protected:
   bool ChangedWalk(TPDFVisited& Visited) const override;
   void PurgeWalk(TPDFVisited& Visited) override;

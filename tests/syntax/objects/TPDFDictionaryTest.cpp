@@ -208,4 +208,40 @@ TEST_F(DictionaryTest, EntryTooDeepToWriteBecomesABugLine) {
   EXPECT_FALSE(Holder->HasChanged());
 }
 
+TEST(DictionaryEnsureDictFor, KeepsADictionaryOrPutsANewEmptyOneLast) {
+  StandInDocument Doc;
+  Doc.SetObjectText(6, "<< /X 1 >>");
+  Doc.SetObjectText(7, "[1 2]");
+  struct Case {
+    const char* Text;
+    bool Added;
+    const char* Keys;  // the keys in order afterwards
+    int32_t Count;     // entries of the dictionary answered
+  };
+  const Case Cases[] = {
+      {"<< /D << /X 1 /Y 2 >> /A 1 >>", false, "D A", 2},
+      {"<< /D 6 0 R /A 1 >>", false, "D A", 1},
+      {"<< /D 7 0 R /A 1 >>", true, "A D", 0},
+      {"<< /D (text) /A 1 >>", true, "A D", 0},
+      {"<< /D 99 0 R /A 1 >>", true, "A D", 0},
+      {"<< /A 1 >>", true, "A D", 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    auto* Dict = As<TPDFDictionary>(Doc.Structure().Decode(C.Text));
+    ASSERT_NE(Dict, nullptr);
+    bool Added = !C.Added;
+    TPDFDictionary* Sub = Dict->EnsureDictFor("D", &Added);
+    ASSERT_NE(Sub, nullptr);
+    EXPECT_EQ(Added, C.Added);
+    EXPECT_EQ(Sub, Dict->GetDictFor("D"));
+    EXPECT_EQ(Sub->Count(), C.Count);
+    std::string Keys;
+    for (const TPDFEntry& Entry : Dict->Entries()) Keys += (Keys.empty() ? "" : " ") + Entry.Key->Name();
+    EXPECT_EQ(Keys, C.Keys);
+    // A second call finds what the first left.
+    EXPECT_EQ(Dict->EnsureDictFor("D"), Sub);
+  }
+}
+
 }  // namespace
