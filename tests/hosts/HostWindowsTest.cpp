@@ -3,6 +3,7 @@
 #include "hosts/brisolt/BrisoltLayout.h"
 #include "hosts/quendle/QuendleLayout.h"
 #include "hosts/varnhelm/VarnhelmLayout.h"
+#include "support/SplitList.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> SplitList(const std::string& List, char Separator) {
-  std::vector<std::string> items;
-  size_t start = 0;
-  while (start < List.size()) {
-    size_t end = List.find(Separator, start);
-    if (end == std::string::npos)
-      end = List.size();
-    if (end > start)
-      items.push_back(List.substr(start, end - start));
-    start = end + 1;
-  }
-  return items;
-}
 
 // A program started by the test; ended by its process id when the object goes.
 class TChild {

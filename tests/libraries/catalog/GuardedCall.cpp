@@ -1,5 +1,7 @@
 #include "GuardedCall.h"
 
+#include "support/SplitList.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -12,26 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> Split(const std::string& List, char Separator) {
-  std::vector<std::string> items;
-  size_t start = 0;
-  while (start < List.size()) {
-    size_t end = List.find(Separator, start);
-    if (end == std::string::npos)
-      end = List.size();
-    if (end > start)
-      items.push_back(List.substr(start, end - start));
-    start = end + 1;
-  }
-  return items;
-}
-
-} // namespace
-
 TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, const TCallBounds& Bounds) {
-  std::vector<std::string> command = Split(EXPORT_CALL_EMULATOR, '|');
+  std::vector<std::string> command = SplitList(EXPORT_CALL_EMULATOR, '|');
   command.push_back(EXPORT_CALL_PROGRAM);
   command.push_back(Export);
   command.push_back(Path);
