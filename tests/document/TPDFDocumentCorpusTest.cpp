@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -9,6 +7,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFIndObj.h"
+#include "support/OutsideTools.h"
 #include "support/TestFiles.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -22,50 +21,6 @@
 // is only a reference here.
 
 namespace {
-
-struct TCommandResult {
-  int Status = -1;
-  std::string Output;
-};
-
-std::string Quoted(const std::string& S) {
-  std::string Result = "'";
-  for (const char C : S) Result += C == '\'' ? std::string("'\\''") : std::string(1, C);
-  return Result + "'";
-}
-
-TCommandResult RunCommand(const std::string& Command) {
-  TCommandResult Result;
-  FILE* Pipe = popen((Command + " 2>/dev/null").c_str(), "r");
-  if (Pipe == nullptr) return Result;
-  char Buffer[4096];
-  size_t N = 0;
-  while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Result.Output.append(Buffer, N);
-  const int Status = pclose(Pipe);
-  Result.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  return Result;
-}
-
-bool HaveQpdf() {
-  static const bool Have = RunCommand("qpdf --version").Status == 0;
-  return Have;
-}
-
-// file -> user password, from passwords.tsv.
-std::map<std::string, std::string> UserPasswords() {
-  std::map<std::string, std::string> Result;
-  std::ifstream In(CorpusPath("passwords.tsv"));
-  std::string Line;
-  std::getline(In, Line);
-  while (std::getline(In, Line)) {
-    std::istringstream Fields(Line);
-    std::string Name, User;
-    std::getline(Fields, Name, '\t');
-    std::getline(Fields, User, '\t');
-    Result[Name] = User;
-  }
-  return Result;
-}
 
 // Strings by their bytes and dictionaries in key order, whatever notation
 // and order wrote them.
@@ -93,12 +48,12 @@ std::string TrailerValue(TPDFDictionary* Trailer, const char* Key) {
 }  // namespace
 
 TEST(TPDFDocumentCorpus, EveryFileOpensOrFailsCleanly) {
-  const auto Passwords = UserPasswords();
+  const auto Passwords = CorpusPasswords();
   int32_t Opened = 0;
   for (const TCorpusEntry& Entry : CorpusIndex()) {
     SCOPED_TRACE(Entry.Name);
     const auto Known = Passwords.find(Entry.Name);
-    const std::u16string Password = Known != Passwords.end() ? UTF8ToWide(Known->second) : u"";
+    const std::u16string Password = Known != Passwords.end() ? UTF8ToWide(Known->second.User) : u"";
     TPDFDocument Doc;
     const TYztLoadResult Result = Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), Password);
     ASSERT_TRUE(Result == lrOkay || Result == lrWrongPassword || Result == lrError);
@@ -115,17 +70,17 @@ TEST(TPDFDocumentCorpus, EveryFileOpensOrFailsCleanly) {
 }
 
 TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
-  if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
-  const auto Passwords = UserPasswords();
+  if (!ToolWorks("qpdf --version")) GTEST_SKIP() << "qpdf is not installed";
+  const auto Passwords = CorpusPasswords();
   const std::regex Uncompressed(R"(^(\d+)/(\d+): uncompressed; offset = (\d+)$)");
   const std::regex Compressed(R"(^(\d+)/(\d+): compressed; stream = (\d+), index = (\d+)$)");
   int32_t Compared = 0;
   for (const TCorpusEntry& Entry : CorpusIndex()) {
     SCOPED_TRACE(Entry.Name);
     const auto Known = Passwords.find(Entry.Name);
-    const std::string Password = Known != Passwords.end() ? Known->second : "";
-    const std::string Args = (Password.empty() ? "" : "--password=" + Quoted(Password) + " ") + Quoted(CorpusPath(Entry.Name));
-    if (RunCommand("qpdf --check " + Args).Status != 0) continue;
+    const std::string Password = Known != Passwords.end() ? Known->second.User : "";
+    const std::string Args = (Password.empty() ? "" : "--password=" + ShellQuoted(Password) + " ") + ShellQuoted(CorpusPath(Entry.Name));
+    if (RunTool("qpdf --check " + Args).Status != 0) continue;
     TPDFDocument Doc;
     if (Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), UTF8ToWide(Password)) != lrOkay) {
       // Encrypted files the security handler does not open (see its tests).
@@ -137,7 +92,7 @@ TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
     // object number -> (offset) or (stream, index), as we read them.
     std::map<int32_t, const TPDFXRefEntry*> Ours;
     for (const TPDFXRefEntry& E : Doc.XRefTable()) Ours.emplace(E.ObjNum, &E);
-    std::istringstream Lines(RunCommand("qpdf --show-xref " + Args).Output);
+    std::istringstream Lines(RunTool("qpdf --show-xref " + Args).Output);
     std::string Line;
     while (std::getline(Lines, Line)) {
       std::smatch M;
@@ -161,7 +116,7 @@ TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
       }
     }
     TPDFStructure Arena;
-    TPDFDictionary* Theirs = As<TPDFDictionary>(Arena.Decode(RunCommand("qpdf --show-object=trailer " + Args).Output));
+    TPDFDictionary* Theirs = As<TPDFDictionary>(Arena.Decode(RunTool("qpdf --show-object=trailer " + Args).Output));
     ASSERT_NE(Theirs, nullptr);
     // An encrypted file without /ID is decrypted whole on opening and gets
     // an /ID of its own.

@@ -20,23 +20,6 @@
 
 namespace {
 
-struct TStrength {
-  const char* Name;
-  int KeyBits;
-  std::vector<std::string> Options;
-  int32_t R;
-  int32_t Length;
-  int32_t Algorithm;
-};
-
-const std::vector<TStrength> kStrengths{
-    {"RC4-40 R2", 40, {}, 2, 40, 1},
-    {"RC4-128 R3", 128, {"--use-aes=n"}, 3, 128, 1},
-    {"AES-128 R4", 128, {"--use-aes=y"}, 4, 128, 2},
-    {"AES-256 R5", 256, {"--force-R5"}, 5, 256, 3},
-    {"AES-256 R6", 256, {}, 6, 256, 3},
-};
-
 // Every record of Doc reads as qpdf shows the object in the file at Path.
 void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::string& Password, int32_t Limit) {
   const int32_t EncryptNum = Doc.Security().Encryption().DictionaryObjNum;
@@ -61,7 +44,7 @@ void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::
 
 class DocumentEncryptedTest : public ::testing::TestWithParam<std::tuple<size_t, bool>> {
 protected:
-  const TStrength& Strength() const { return kStrengths[std::get<0>(GetParam())]; }
+  const TQpdfStrength& Strength() const { return QpdfStrengths()[std::get<0>(GetParam())]; }
   bool ObjectStreams() const { return std::get<1>(GetParam()); }
 
   void SetUp() override {
@@ -123,7 +106,7 @@ TEST_P(DocumentEncryptedTest, ObjectsReadAsQpdfShowsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, DocumentEncryptedTest,
-                         ::testing::Combine(::testing::Range<size_t>(0, kStrengths.size()), ::testing::Bool()));
+                         ::testing::Combine(::testing::Range<size_t>(0, QpdfStrengths().size()), ::testing::Bool()));
 
 // ---- A file without /ID -------------------------------------------------------------
 
@@ -198,20 +181,6 @@ TEST(DecryptObjectByNumber, DoesNothingWithoutEncryption) {
 
 // ---- Corpus ------------------------------------------------------------------------
 
-std::map<std::string, std::pair<std::string, std::string>> CorpusPasswords() {
-  std::map<std::string, std::pair<std::string, std::string>> Result;
-  std::istringstream Lines(ReadCorpusFile("passwords.tsv"));
-  std::string Line;
-  std::getline(Lines, Line);
-  while (std::getline(Lines, Line)) {
-    const size_t Tab1 = Line.find('\t');
-    const size_t Tab2 = Tab1 == std::string::npos ? std::string::npos : Line.find('\t', Tab1 + 1);
-    if (Tab2 == std::string::npos) continue;
-    Result[Line.substr(0, Tab1)] = {Line.substr(Tab1 + 1, Tab2 - Tab1 - 1), Line.substr(Tab2 + 1)};
-  }
-  return Result;
-}
-
 // /Identity /StmF or /StrF: not understood, so no password opens them.
 const std::vector<std::string> kIdentityFiles{"pdfjs-auth-event-ef-open.pdf", "pdfjs-bug1782186.pdf",
                                               "qpdf-nontrivial-crypt-filter.pdf", "qpdf-unfilterable-with-crypt.pdf"};
@@ -236,7 +205,7 @@ TEST(DocumentCorpus, EncryptedFilesOpenAsQpdfOpensThem) {
     const std::string Text = ReadCorpusFile(Entry.Name);
     const auto Known = Passwords.find(Entry.Name);
     std::vector<std::string> Right;
-    if (Known != Passwords.end()) Right = {Known->second.first, Known->second.second};
+    if (Known != Passwords.end()) Right = {Known->second.User, Known->second.Owner};
     Right.erase(std::remove(Right.begin(), Right.end(), std::string()), Right.end());
     if (Listed(kIdentityFiles, Entry.Name)) {
       TPDFDocument Doc;
@@ -276,7 +245,7 @@ TEST(DocumentCorpus, EncryptedObjectsReadAsQpdfShowsThem) {
     if (Listed(kIdentityFiles, Entry.Name) || kUnlikeQpdf.count(Entry.Name) != 0) continue;
     SCOPED_TRACE(Entry.Name);
     const auto Known = Passwords.find(Entry.Name);
-    const std::string Password = Known != Passwords.end() ? Known->second.first : std::string();
+    const std::string Password = Known != Passwords.end() ? Known->second.User : std::string();
     TPDFDocument Doc;
     ASSERT_EQ(Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), UTF8ToWide(Password)), lrOkay);
     // Some of these end their lines, and their stream data, with a lone CR.

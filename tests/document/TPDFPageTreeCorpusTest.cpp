@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFPageTree.h"
+#include "support/OutsideTools.h"
 #include "support/TestFiles.h"
 #include "syntax/text/UTFConverters.h"
 
@@ -20,49 +18,6 @@
 // below with the reason.
 
 namespace {
-
-std::string Quoted(const std::string& S) {
-  std::string Result = "'";
-  for (const char C : S) Result += C == '\'' ? std::string("'\\''") : std::string(1, C);
-  return Result + "'";
-}
-
-std::string RunCommand(const std::string& Command, int& Status) {
-  std::string Output;
-  // An outside tool may loop on a broken file; it gets a time limit.
-  FILE* Pipe = popen(("timeout 30 " + Command + " 2>/dev/null").c_str(), "r");
-  if (Pipe == nullptr) {
-    Status = -1;
-    return Output;
-  }
-  char Buffer[4096];
-  size_t N = 0;
-  while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Output.append(Buffer, N);
-  const int Raw = pclose(Pipe);
-  Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-  return Output;
-}
-
-bool Have(const std::string& VersionCommand) {
-  int Status = 0;
-  RunCommand(VersionCommand, Status);
-  return Status == 0;
-}
-
-std::map<std::string, std::string> UserPasswords() {
-  std::map<std::string, std::string> Result;
-  std::ifstream In(CorpusPath("passwords.tsv"));
-  std::string Line;
-  std::getline(In, Line);
-  while (std::getline(In, Line)) {
-    std::istringstream Fields(Line);
-    std::string Name, User;
-    std::getline(Fields, Name, '\t');
-    std::getline(Fields, User, '\t');
-    Result[Name] = User;
-  }
-  return Result;
-}
 
 // Files where the engine's measure differs from the outside tool's, and why.
 const std::map<std::string, std::string>& KnownSizeDifferences() {
@@ -84,8 +39,8 @@ const std::map<std::string, std::string>& KnownLayerDifferences() {
 }  // namespace
 
 TEST(PageTreeCorpus, PageOneAgreesWithOutsideTools) {
-  if (!Have("pdfinfo -v") || !Have("qpdf --version")) GTEST_SKIP() << "pdfinfo or qpdf is not installed";
-  const auto Passwords = UserPasswords();
+  if (!ToolWorks("pdfinfo -v") || !ToolWorks("qpdf --version")) GTEST_SKIP() << "pdfinfo or qpdf is not installed";
+  const auto Passwords = CorpusPasswords();
   const std::regex MediaBox(R"(Page\s+1 MediaBox:\s+(\S+)\s+(\S+)\s+(\S+)\s+(\S+))");
   const std::regex Contents(R"re("contents":\s*\[([^\]]*)\])re");
   const std::regex Reference(R"re("\d+ \d+ R")re");
@@ -94,7 +49,7 @@ TEST(PageTreeCorpus, PageOneAgreesWithOutsideTools) {
   std::string Unexpected;
   for (const TCorpusEntry& Entry : CorpusIndex()) {
     const auto Known = Passwords.find(Entry.Name);
-    const std::string Password = Known != Passwords.end() ? Known->second : "";
+    const std::string Password = Known != Passwords.end() ? Known->second.User : "";
     TPDFDocument Doc;
     if (Doc.LoadFromString(ReadCorpusFile(Entry.Name), UTF8ToWide(Password)) != lrOkay) continue;
     TPDFPageTree* Tree = Doc.PageTree();
@@ -103,12 +58,11 @@ TEST(PageTreeCorpus, PageOneAgreesWithOutsideTools) {
     const double Height = Tree->PageHeight();
     const int32_t LayerCount = Tree->LayerCount();
 
-    int Status = 0;
-    const std::string Path = Quoted(CorpusPath(Entry.Name));
-    const std::string Info = RunCommand(
-        "pdfinfo -f 1 -l 1 -box " + (Password.empty() ? "" : "-upw " + Quoted(Password) + " ") + Path, Status);
+    const std::string Path = ShellQuoted(CorpusPath(Entry.Name));
+    const TToolRun Info = RunTool("pdfinfo -f 1 -l 1 -box " +
+                                  (Password.empty() ? "" : "-upw " + ShellQuoted(Password) + " ") + Path);
     std::smatch M;
-    if (Status == 0 && std::regex_search(Info, M, MediaBox)) {
+    if (Info.Status == 0 && std::regex_search(Info.Output, M, MediaBox)) {
       const double RefWidth = std::fabs(std::stod(M[3]) - std::stod(M[1]));
       const double RefHeight = std::fabs(std::stod(M[4]) - std::stod(M[2]));
       const bool Same = std::fabs(RefWidth - Width) < 0.01 && std::fabs(RefHeight - Height) < 0.01;
@@ -118,10 +72,9 @@ TEST(PageTreeCorpus, PageOneAgreesWithOutsideTools) {
       ++Sizes;
     }
 
-    const std::string Json = RunCommand(
-        "qpdf --json --json-key=pages " + (Password.empty() ? "" : "--password=" + Quoted(Password) + " ") + Path,
-        Status);
-    if ((Status == 0 || Status == 3) && std::regex_search(Json, M, Contents)) {
+    const TToolRun Json = RunTool("qpdf --json --json-key=pages " +
+                                  (Password.empty() ? "" : "--password=" + ShellQuoted(Password) + " ") + Path);
+    if ((Json.Status == 0 || Json.Status == 3) && std::regex_search(Json.Output, M, Contents)) {
       const std::string List = M[1];
       const auto Streams = std::distance(std::sregex_iterator(List.begin(), List.end(), Reference), std::sregex_iterator());
       // No file of the corpus carries the layer marker of this system.

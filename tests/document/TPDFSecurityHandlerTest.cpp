@@ -28,26 +28,20 @@ namespace {
 
 // ---- Files encrypted by qpdf -------------------------------------------------
 
-struct TStrengthCase {
-  const char* Name;
-  int KeyBits;
-  std::vector<std::string> Options;
-  int32_t R;
-  int32_t Length;
-  int32_t Algorithm;
-  bool AcroX;
-};
-
-const std::vector<TStrengthCase>& StrengthCases() {
-  static const std::vector<TStrengthCase> Cases{
-      {"RC4-40 R2", 40, {}, 2, 40, 1, false},
-      {"RC4-128 R3", 128, {"--use-aes=n"}, 3, 128, 1, false},
-      {"AES-128 R4", 128, {"--use-aes=y"}, 4, 128, 2, false},
-      {"AES-128 R4 clear metadata", 128, {"--use-aes=y", "--cleartext-metadata"}, 4, 128, 2, false},
-      {"AES-256 R5", 256, {"--force-R5"}, 5, 256, 3, false},
-      {"AES-256 R6", 256, {}, 6, 256, 3, true},
-      {"AES-256 R6 clear metadata", 256, {"--cleartext-metadata"}, 6, 256, 3, true},
-  };
+// The qpdf strengths, and R4 and R6 again with the metadata left clear.
+const std::vector<TQpdfStrength>& StrengthCases() {
+  static const std::vector<TQpdfStrength> Cases = [] {
+    std::vector<TQpdfStrength> Result;
+    for (const TQpdfStrength& Strength : QpdfStrengths()) {
+      Result.push_back(Strength);
+      if (Strength.R != 4 && Strength.R != 6) continue;
+      TQpdfStrength Clear = Strength;
+      Clear.Name += " clear metadata";
+      Clear.Options.push_back("--cleartext-metadata");
+      Result.push_back(Clear);
+    }
+    return Result;
+  }();
   return Cases;
 }
 
@@ -69,7 +63,7 @@ const std::vector<TPasswordCase>& PasswordCases() {
 
 class QpdfEncryptedTest : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {
 protected:
-  const TStrengthCase& Strength() const { return StrengthCases()[std::get<0>(GetParam())]; }
+  const TQpdfStrength& Strength() const { return StrengthCases()[std::get<0>(GetParam())]; }
   const TPasswordCase& Passwords() const { return PasswordCases()[std::get<1>(GetParam())]; }
 
   void SetUp() override {
@@ -110,7 +104,7 @@ TEST_P(QpdfEncryptedTest, ReadsTheEncryptDictionary) {
   EXPECT_EQ(File.Security.Encryption().R, Strength().R);
   EXPECT_EQ(File.Security.EncryptionStrength(), Strength().Length);
   EXPECT_EQ(File.Security.EncryptionAlgorithm(), Strength().Algorithm);
-  EXPECT_EQ(File.Security.EncryptionAcroX(), Strength().AcroX);
+  EXPECT_EQ(File.Security.EncryptionAcroX(), Strength().R == 6);
   EXPECT_EQ(File.Security.PermKey(), 0xFFFFFFFCu);  // qpdf grants everything: /P -4
 }
 
@@ -164,7 +158,7 @@ TEST_P(QpdfEncryptedTest, WrongPasswordDecryptsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, QpdfEncryptedTest,
-                         ::testing::Combine(::testing::Range<size_t>(0, 7), ::testing::Range<size_t>(0, 4)));
+                         ::testing::Combine(::testing::Range<size_t>(0, StrengthCases().size()), ::testing::Range<size_t>(0, 4)));
 
 // ---- The /Encrypt dictionary as written --------------------------------------
 
@@ -454,26 +448,6 @@ TEST(DocumentID, ReadsAndMakesTheID) {
 }
 
 // ---- Corpus files ------------------------------------------------------------------
-
-struct TKnownPasswords {
-  std::string User, Owner;
-};
-
-std::map<std::string, TKnownPasswords> CorpusPasswords() {
-  std::map<std::string, TKnownPasswords> Result;
-  const std::string Text = ReadCorpusFile("passwords.tsv");
-  size_t Pos = Text.find('\n');
-  while (Pos != std::string::npos && Pos + 1 < Text.size()) {
-    const size_t End = Text.find('\n', Pos + 1);
-    const std::string Line = Text.substr(Pos + 1, End == std::string::npos ? std::string::npos : End - Pos - 1);
-    Pos = End;
-    const size_t Tab1 = Line.find('\t');
-    const size_t Tab2 = Tab1 == std::string::npos ? std::string::npos : Line.find('\t', Tab1 + 1);
-    if (Tab2 == std::string::npos) continue;
-    Result[Line.substr(0, Tab1)] = {Line.substr(Tab1 + 1, Tab2 - Tab1 - 1), Line.substr(Tab2 + 1)};
-  }
-  return Result;
-}
 
 // Files whose /StmF or /StrF is /Identity: the handler does not understand
 // them, so no password opens them.

@@ -1,4 +1,5 @@
 #include "libraries/QueryLibraryLoader.h"
+#include "support/OutsideTools.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,6 @@
 // used here only as references.
 
 namespace {
-
-std::string RunTool(const std::string& Command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(Command.c_str(), "r"), pclose);
-  std::string output;
-  if (pipe == nullptr) {
-    return output;
-  }
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) {
-    output.append(buffer, n);
-  }
-  return output;
-}
-
-std::string Quoted(const std::string& Path) { return "'" + Path + "'"; }
 
 // The value after "Key: " on the first line that starts with Key.
 std::string Field(const std::string& Text, const std::string& Key) {
@@ -99,7 +84,7 @@ TEST_F(FacadeCorpus, PageOneSizeAndFormatAgreeWithTheMediaBox) {
       continue;
     }
     const std::string box =
-        Field(RunTool("pdfinfo -box -f 1 -l 1 " + Quoted(CorpusPath(entry.Name)) + " 2>/dev/null"), "Page    1 MediaBox:");
+        Field(RunTool("pdfinfo -box -f 1 -l 1 " + ShellQuoted(CorpusPath(entry.Name))).Output, "Page    1 MediaBox:");
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4) {
       continue;
@@ -140,7 +125,7 @@ TEST_F(FacadeCorpus, PermissionsMethodAndLevelAgreeWithTheEncryptionDictionary) 
       continue;
     }
     SCOPED_TRACE(entry.Name);
-    const std::string qpdf = RunTool("qpdf --show-encryption " + Quoted(CorpusPath(entry.Name)) + " 2>/dev/null");
+    const std::string qpdf = RunTool("qpdf --show-encryption " + ShellQuoted(CorpusPath(entry.Name))).Output;
     if (Field(qpdf, "R = ").empty()) {
       continue;
     }

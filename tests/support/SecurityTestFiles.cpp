@@ -11,6 +11,17 @@
 #include "syntax/objects/TPDFString.h"
 #include "syntax/objects/TPDFStructure.h"
 
+const std::vector<TQpdfStrength>& QpdfStrengths() {
+  static const std::vector<TQpdfStrength> Strengths{
+      {"RC4-40 R2", 40, {}, 2, 40, 1},
+      {"RC4-128 R3", 128, {"--use-aes=n"}, 3, 128, 1},
+      {"AES-128 R4", 128, {"--use-aes=y"}, 4, 128, 2},
+      {"AES-256 R5", 256, {"--force-R5"}, 5, 256, 3},
+      {"AES-256 R6", 256, {}, 6, 256, 3},
+  };
+  return Strengths;
+}
+
 std::string PlainTestPDF() {
   const std::string Content = "BT /F1 12 Tf 10 10 Td (Hello secret) Tj ET";
   const std::string Metadata = "<?xpacket begin=''?><x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='r'?>";

@@ -16,6 +16,20 @@ class TPDFObject;
 // stream and an XML metadata stream.
 std::string PlainTestPDF();
 
+// One way qpdf encrypts a file (KeyBits and Options for QpdfEncrypt) and what
+// the /Encrypt dictionary it writes then says.
+struct TQpdfStrength {
+  std::string Name;
+  int KeyBits;
+  std::vector<std::string> Options;
+  int32_t R;
+  int32_t Length;
+  int32_t Algorithm;
+};
+
+// Each revision qpdf writes, weakest first.
+const std::vector<TQpdfStrength>& QpdfStrengths();
+
 // The strings and stream data inside an object, by a path of sorted keys and
 // indexes, so that two readings of one object compare whatever their layout.
 std::map<std::string, std::string> StringsOf(const TPDFObject* Obj);

@@ -30,3 +30,18 @@ std::vector<TCorpusEntry> ReadCorpusIndex(const std::string& IndexPath) {
   }
   return Entries;
 }
+
+std::map<std::string, TKnownPasswords> ReadCorpusPasswords(const std::string& ListPath) {
+  std::map<std::string, TKnownPasswords> Passwords;
+  std::ifstream In(ListPath);
+  std::string Line;
+  if (!std::getline(In, Line)) return Passwords;
+  while (std::getline(In, Line)) {
+    // name, user password, owner password
+    const size_t Tab1 = Line.find('\t');
+    const size_t Tab2 = Tab1 == std::string::npos ? std::string::npos : Line.find('\t', Tab1 + 1);
+    if (Tab2 == std::string::npos) continue;
+    Passwords[Line.substr(0, Tab1)] = {Line.substr(Tab1 + 1, Tab2 - Tab1 - 1), Line.substr(Tab2 + 1)};
+  }
+  return Passwords;
+}

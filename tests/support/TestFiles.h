@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,23 @@ struct TCorpusEntry {
 // the index cannot be read.
 std::vector<TCorpusEntry> ReadCorpusIndex(const std::string& IndexPath);
 
+// A file's passwords as a password list (passwords.tsv) gives them.
+struct TKnownPasswords {
+  std::string User;
+  std::string Owner;
+};
+
+// File name -> passwords, from a password list (its heading line skipped);
+// empty when the list cannot be read.
+std::map<std::string, TKnownPasswords> ReadCorpusPasswords(const std::string& ListPath);
+
 // ENGINE_CORPUS_DIR is a definition of each test program, not of the support
 // library, so what needs it is inline here.
 #ifdef ENGINE_CORPUS_DIR
 inline std::string CorpusPath(const std::string& Name) { return std::string(ENGINE_CORPUS_DIR) + "/" + Name; }
 inline std::string ReadCorpusFile(const std::string& Name) { return ReadFileBytes(CorpusPath(Name)); }
 inline std::vector<TCorpusEntry> CorpusIndex() { return ReadCorpusIndex(CorpusPath("files.tsv")); }
+inline std::map<std::string, TKnownPasswords> CorpusPasswords() {
+  return ReadCorpusPasswords(CorpusPath("passwords.tsv"));
+}
 #endif
