@@ -2,6 +2,7 @@
 #include "facade/TVelmoraPDFLibrary1115.h"
 #include "document/TPDFDocument.h"
 #include "platform/TStringStream.h"
+#include "support/PDFFileText.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
 
@@ -22,35 +23,14 @@ public:
 
 std::u16string Wide(const std::string& Path) { return std::u16string(Path.begin(), Path.end()); }
 
-// A one-page file whose page has the given /MediaBox text.
+// A file of Pages pages with the given /MediaBox text (the second page A4
+// landscape).
 std::string PageFile(const std::string& MediaBox, int Pages = 1) {
-  std::string text = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  std::vector<std::string> objects;
-  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
+  std::vector<std::string> pages;
   for (int i = 0; i < Pages; ++i) {
-    kids += std::to_string(3 + i) + " 0 R ";
+    pages.push_back("/MediaBox " + (i == 1 ? std::string("[0 0 842 595]") : MediaBox));
   }
-  objects.push_back("<< /Type /Pages /Count " + std::to_string(Pages) + " /Kids [" + kids + "] >>");
-  for (int i = 0; i < Pages; ++i) {
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + (i == 1 ? std::string("[0 0 842 595]") : MediaBox) +
-                      " >>");
-  }
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(text.size());
-    text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = text.size();
-  text += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    text += line;
-  }
-  text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-          std::to_string(xref) + "\n%%EOF\n";
-  return text;
+  return MakePagesFileText(pages);
 }
 
 TEST(TTrelliqTest, NewFacadeHoldsTheSelectedBlankDocument) {

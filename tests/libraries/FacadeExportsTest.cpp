@@ -1,4 +1,5 @@
 #include "libraries/QueryLibraryLoader.h"
+#include "support/PDFFileText.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
 
@@ -16,36 +17,6 @@
 
 namespace {
 
-// A file of the given page dictionaries' extra entries (one per page).
-std::string PagesFile(const std::vector<std::string>& Pages, const std::string& TrailerExtra = "") {
-  std::string text = "%PDF-1.4\n";
-  std::vector<std::string> objects;
-  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
-  for (std::size_t i = 0; i < Pages.size(); ++i) {
-    kids += std::to_string(3 + i) + " 0 R ";
-  }
-  objects.push_back("<< /Type /Pages /Count " + std::to_string(Pages.size()) + " /Kids [" + kids + "] >>");
-  for (const std::string& page : Pages) {
-    objects.push_back("<< /Type /Page /Parent 2 0 R " + page + " >>");
-  }
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(text.size());
-    text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = text.size();
-  text += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    text += line;
-  }
-  text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + TrailerExtra +
-          " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return text;
-}
-
 // A one-page file whose page uses the fonts /F1, /F2 ... given as font
 // dictionaries, in that order in the file.
 std::string FontsFile(const std::vector<std::string>& Fonts, const std::string& MoreObjects = "") {
@@ -53,7 +24,7 @@ std::string FontsFile(const std::vector<std::string>& Fonts, const std::string& 
   for (std::size_t i = 0; i < Fonts.size(); ++i) {
     resources += "/F" + std::to_string(i + 1) + " " + std::to_string(5 + i) + " 0 R ";
   }
-  std::string text = PagesFile({"/MediaBox [0 0 612 792] /Resources << " + resources + ">> >>"});
+  std::string text = MakePagesFileText({"/MediaBox [0 0 612 792] /Resources << " + resources + ">> >>"});
   // Without a usable table the objects, fonts included, are found by scanning.
   text = text.substr(0, text.find("xref"));
   for (std::size_t i = 0; i < Fonts.size(); ++i) {
@@ -62,7 +33,7 @@ std::string FontsFile(const std::vector<std::string>& Fonts, const std::string& 
   return text + MoreObjects + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
 }
 
-std::string MediaBoxFile(const std::string& Box) { return PagesFile({"/MediaBox " + Box}); }
+std::string MediaBoxFile(const std::string& Box) { return MakePagesFileText({"/MediaBox " + Box}); }
 
 class FacadeExportCalls : public ::testing::Test {
 protected:
@@ -127,7 +98,7 @@ TEST_F(FacadeExportCalls, PageSizeAndFormatFromTheMediaBox) {
 }
 
 TEST_F(FacadeExportCalls, PageNumbersOutsideTheDocumentNamePageOne) {
-  const std::u16string path = File(PagesFile({"/MediaBox [0 0 612 792]", "/MediaBox [0 0 842 595]"}));
+  const std::u16string path = File(MakePagesFileText({"/MediaBox [0 0 612 792]", "/MediaBox [0 0 842 595]"}));
   EXPECT_EQ(Call("GetPDFFormat", path, 2), "2");
   EXPECT_EQ(Call("GetPDFPageWidth", path, 2), "842");
   for (int32_t page : {1, 3, 0, -5, 100000, INT32_MIN}) {
@@ -138,8 +109,8 @@ TEST_F(FacadeExportCalls, PageNumbersOutsideTheDocumentNamePageOne) {
 
 TEST_F(FacadeExportCalls, InheritedAndMissingMediaBoxes) {
   // No /MediaBox anywhere: the default letter size.
-  EXPECT_EQ(Call("GetPDFPageWidth", File(PagesFile({""}))), "612");
-  EXPECT_EQ(Call("GetPDFPageHeight", File(PagesFile({""}))), "792");
+  EXPECT_EQ(Call("GetPDFPageWidth", File(MakePagesFileText({""}))), "612");
+  EXPECT_EQ(Call("GetPDFPageHeight", File(MakePagesFileText({""}))), "792");
   // A box far beyond the 32-bit range answers its end, never undefined.
   EXPECT_EQ(Call("GetPDFPageWidth", File(MediaBoxFile("[0 0 99999999999999 10]"))), "2147483647");
 }
@@ -224,7 +195,7 @@ TEST_F(FacadeExportCalls, FontListNamesEachFontOnceWithItsEmbedding) {
 
 TEST_F(FacadeExportCalls, AFileWithoutFontResourcesListsNoFonts) {
   // A font dictionary that no page's resources name is not listed.
-  EXPECT_EQ(Call("GetPDFeFonts", File(PagesFile({"/MediaBox [0 0 612 792] /Resources << >>"}))), "");
+  EXPECT_EQ(Call("GetPDFeFonts", File(MakePagesFileText({"/MediaBox [0 0 612 792] /Resources << >>"}))), "");
 }
 
 TEST_F(FacadeExportCalls, SecurityAnswersOfEncryptedFiles) {
@@ -257,7 +228,7 @@ TEST_F(FacadeExportCalls, SecurityAnswersOfEncryptedFiles) {
 
 TEST_F(FacadeExportCalls, UnsupportedSecurityHandlers) {
   // /Encrypt neither a dictionary nor a reference: opened, answered as unsupported.
-  const std::u16string odd = File(PagesFile({"/MediaBox [0 0 612 792]"}, "/Encrypt 5"));
+  const std::u16string odd = File(MakePagesFileText({"/MediaBox [0 0 612 792]"}, "/Encrypt 5"));
   for (const char* name : {"GetPDFPrintA", "GetPDFCopyA", "GetPDFDocAssemblyA"}) {
     EXPECT_EQ(Call(name, odd), "1") << name;
   }
@@ -266,7 +237,7 @@ TEST_F(FacadeExportCalls, UnsupportedSecurityHandlers) {
   EXPECT_EQ(Call("GetPDFSecMethod", odd), "9");
   EXPECT_EQ(Call("GetPDFEncLevel", odd), "9");
   // A real dictionary of another handler fails the password phase.
-  const std::u16string other = File(PagesFile({"/MediaBox [0 0 612 792]"}, "/Encrypt << /Filter /Other >>"));
+  const std::u16string other = File(MakePagesFileText({"/MediaBox [0 0 612 792]"}, "/Encrypt << /Filter /Other >>"));
   EXPECT_EQ(Call("GetPDFPrintA", other), "9005");
   EXPECT_EQ(Call("GetPDFSecMethod", other), "9005");
   EXPECT_EQ(Call("GetPDFUPassw", other), "1");

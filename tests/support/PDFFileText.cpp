@@ -25,3 +25,28 @@ std::string MakePDFFileText(const std::map<int32_t, std::string>& Objects, const
           std::to_string(XRef) + "\n%%EOF\n";
   return Text;
 }
+
+std::string MakePagesFileText(const std::vector<std::string>& PageEntries, const std::string& TrailerExtra) {
+  std::string Text = "%PDF-1.4\n";
+  std::vector<std::string> Objects;
+  Objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string Kids;
+  for (size_t I = 0; I < PageEntries.size(); ++I) Kids += std::to_string(3 + I) + " 0 R ";
+  Objects.push_back("<< /Type /Pages /Count " + std::to_string(PageEntries.size()) + " /Kids [" + Kids + "] >>");
+  for (const std::string& Entries : PageEntries) Objects.push_back("<< /Type /Page /Parent 2 0 R " + Entries + " >>");
+  std::vector<size_t> Offsets;
+  for (size_t I = 0; I < Objects.size(); ++I) {
+    Offsets.push_back(Text.size());
+    Text += std::to_string(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
+  }
+  const size_t XRef = Text.size();
+  Text += "xref\n0 " + std::to_string(Objects.size() + 1) + "\n0000000000 65535 f \n";
+  char Line[32];
+  for (const size_t Offset : Offsets) {
+    std::snprintf(Line, sizeof Line, "%010zu 00000 n \n", Offset);
+    Text += Line;
+  }
+  Text += "trailer\n<< /Size " + std::to_string(Objects.size() + 1) + " /Root 1 0 R " + TrailerExtra +
+          " >>\nstartxref\n" + std::to_string(XRef) + "\n%%EOF\n";
+  return Text;
+}
