@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "support/PDFFileText.h"
+#include "support/OnePageDocument.h"
 #include "support/TempFolder.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -16,18 +16,10 @@
 
 namespace {
 
-// Object 1 is the catalog, 2 the pages node with one page (object 4).
-struct TFixture {
-  TPDFDocument Doc;
-  explicit TFixture(std::map<int32_t, std::string> Objects, const std::string& Catalog = "") {
-    Objects[1] = "<< /Type /Catalog /Pages 2 0 R " + Catalog + " >>";
-    Objects[2] = "<< /Type /Pages /Kids [4 0 R] /Count 1 >>";
-    Objects[4] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>";
-    EXPECT_EQ(Doc.LoadFromString(MakePDFFileText(Objects), u""), lrOkay);
-  }
-  TPDFIndRef* Ref(int32_t Num) { return Doc.Structure()->NewIndirectRef(Num, 0); }
+struct TFixture : OnePageDocument {
+  explicit TFixture(std::map<int32_t, std::string> Objects, const std::string& Catalog = "")
+      : OnePageDocument(std::move(Objects), Catalog) {}
   std::string Str(int32_t Index, int32_t Tag) { return WideToUTF8(Doc.GetEmbeddedFileStrProperty(Index, Tag)); }
-  static std::string Out(const TPDFObject* Obj) { return Obj != nullptr ? Obj->Output() : "nil"; }
 };
 
 // A tree of two leaves: keys a, b (leaf 10) and c, a number key (leaf 11).

@@ -6,21 +6,15 @@
 #include <string>
 
 #include "interactive/TPDFForm.h"
-#include "support/PDFFileText.h"
+#include "support/OnePageDocument.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
 #include "syntax/objects/TPDFStructure.h"
 
 namespace {
 
-struct TFixture {
-  TPDFDocument Doc;
-  explicit TFixture(std::map<int32_t, std::string> Objects, const std::string& Catalog) {
-    Objects[1] = "<< /Type /Catalog /Pages 2 0 R " + Catalog + " >>";
-    Objects[2] = "<< /Type /Pages /Kids [4 0 R] /Count 1 >>";
-    Objects[4] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>";
-    EXPECT_EQ(Doc.LoadFromString(MakePDFFileText(Objects), u""), lrOkay);
-  }
+struct TFixture : OnePageDocument {
+  using OnePageDocument::OnePageDocument;
   std::string CatalogEntry(const char* Key) {
     const TPDFObject* Value = Doc.GetRootDict()->FindValueByKeyName(Key, false);
     return Value != nullptr ? Value->Output() : "nil";

@@ -5,30 +5,22 @@
 #include <map>
 #include <string>
 
-#include "support/PDFFileText.h"
+#include "support/OnePageDocument.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
 #include "syntax/objects/TPDFStructure.h"
 
 namespace {
 
-// Object 1 is the catalog, 2 the pages node with one page (object 4).
-struct TFixture {
-  TPDFDocument Doc;
-  explicit TFixture(std::map<int32_t, std::string> Objects, const std::string& Catalog = "/Outlines 3 0 R") {
-    Objects[1] = "<< /Type /Catalog /Pages 2 0 R " + Catalog + " >>";
-    Objects[2] = "<< /Type /Pages /Kids [4 0 R] /Count 1 >>";
-    Objects[4] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>";
-    EXPECT_EQ(Doc.LoadFromString(MakePDFFileText(Objects), u""), lrOkay);
-  }
-  TPDFIndRef* Ref(int32_t Num) { return Doc.Structure()->NewIndirectRef(Num, 0); }
+struct TFixture : OnePageDocument {
+  explicit TFixture(std::map<int32_t, std::string> Objects, const std::string& Catalog = "/Outlines 3 0 R")
+      : OnePageDocument(std::move(Objects), Catalog) {}
   TPDFDictionary* Dict(int32_t Num) { return As<TPDFDictionary>(Ref(Num)->Obj()); }
   std::string Entry(int32_t Num, const char* Key) {
     const TPDFObject* Value = Dict(Num)->FindValueByKeyName(Key, false);
     return Value != nullptr ? Value->Output() : "nil";
   }
   std::string Entry(TPDFIndRef* Item, const char* Key) { return Entry(Item->ObjNum, Key); }
-  static std::string Out(const TPDFObject* Obj) { return Obj != nullptr ? Obj->Output() : "nil"; }
 };
 
 // Three top-level items (10, 11, 12); 11 has two children (20, 21).
