@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interactive/AnnotEntries.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFBoolean.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -49,16 +50,6 @@ TPDFString* EnsureString(TPDFDictionary* Dict, const std::string& Key) {
     Dict->Add(Key, String);
   }
   return String;
-}
-
-void SetNumber(TPDFDictionary* Dict, const std::string& Key, double Value) {
-  if (auto* Number = As<TPDFNumeric>(Dict->FindValueByKeyName(Key, true))) {
-    Number->SetTo(Value);
-    Dict->SetChanged(true);
-    return;
-  }
-  Dict->PurgeKey(Key);
-  Dict->Add(Key, Dict->Owner()->NewNumeric(Value));
 }
 
 void SetName(TPDFDictionary* Dict, const std::string& Key, const std::string& Value) {
@@ -420,7 +411,7 @@ bool TPDFAnnots::SetIntegerProp(int32_t Index, int32_t Tag, int32_t NewValue) {
   TPDFDictionary* Annot = GetAnnotDict(Index);
   if (Annot == nullptr) return false;
   if (Tag == 109) {
-    SetNumber(Annot, "F", NewValue);
+    SetNumberEntry(Annot, "F", NewValue);
     return true;
   }
   if (Tag != 116) return false;
@@ -495,20 +486,7 @@ bool TPDFAnnots::SetRect(int32_t Index, double Left, double Top, double Width, d
   ForgetAnalysis();
   TPDFDictionary* Annot = GetAnnotDict(Index);
   if (Annot == nullptr) return false;
-  auto* Rect = As<TPDFArray>(Annot->FindValueByKeyName("Rect", true));
-  if (Rect == nullptr || Rect->Count() != 4) {
-    Annot->PurgeKey("Rect");
-    Rect = Annot->Owner()->NewDoubleArray({0.0, 0.0, 0.0, 0.0});
-    Annot->Add("Rect", Rect);
-  }
-  const double Values[4] = {Left, Top - Height, Left + Width, Top};
-  for (int32_t I = 0; I < 4; ++I) {
-    if (auto* Number = As<TPDFNumeric>(Rect->GetItemFollowed(I)))
-      Number->SetTo(Values[I]);
-    else
-      Rect->Replace(I, Annot->Owner()->NewNumeric(Values[I]));
-  }
-  Rect->SetChanged(true);
+  SetRectEntry(Annot, Left, Top, Width, Height);
   return true;
 }
 
@@ -537,9 +515,9 @@ void TPDFAnnots::SetRotation(int32_t Index, int32_t NewRotation) {
   TPDFDictionary* Annot = GetAnnotDict(Index);
   if (Annot == nullptr) return;
   if (TPDFDictionary* MK = DictOf(Annot, "MK"))
-    SetNumber(MK, "R", NewRotation);
+    SetNumberEntry(MK, "R", NewRotation);
   else
-    SetNumber(Annot, "Rotate", NewRotation);
+    SetNumberEntry(Annot, "Rotate", NewRotation);
 }
 
 bool TPDFAnnots::SetOCG(int32_t Index, TPDFIndRef* OCGRef) {
@@ -582,7 +560,7 @@ bool TPDFAnnots::SetMarkupAnnotStyle(int32_t Index, double Red, double Green, do
   TPDFDictionary* Annot = GetAnnotDict(Index);
   if (Annot == nullptr) return false;
   SetColor(Annot, {Red, Green, Blue});
-  SetNumber(Annot, "CA", Transparency / 100);
+  SetNumberEntry(Annot, "CA", Transparency / 100);
   return true;
 }
 

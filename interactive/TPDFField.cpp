@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "interactive/AnnotEntries.h"
 #include "interactive/TPDFInheritanceMemo.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -38,16 +39,6 @@ std::string StateNameUTF8(const std::string& Bytes) {
 std::u16string TextOfString(const TPDFObject* Obj) {
   const auto* S = As<TPDFString>(Obj);
   return S != nullptr ? S->AsTextString() : std::u16string();
-}
-
-void SetNumberEntry(TPDFDictionary* Dict, const std::string& Key, double Value) {
-  if (auto* Number = As<TPDFNumeric>(Dict->FindValueByKeyName(Key, true))) {
-    Number->SetTo(Value);
-    Dict->SetChanged(true);
-    return;
-  }
-  Dict->PurgeKey(Key);
-  Dict->Add(Key, Dict->Owner()->NewNumeric(Value));
 }
 
 void SetNameEntry(TPDFDictionary* Dict, const std::string& Key, const std::string& Value) {
@@ -561,25 +552,11 @@ TPDFIndRef* TPDFField::GetPageRef() const {
 
 void TPDFField::SetBounds(double Left, double Top, double Width, double Height) {
   if (FSourceDict != nullptr) {
-    TPDFStructure* S = FSourceDict->Owner();
-    auto* Rect = As<TPDFArray>(FSourceDict->FindValueByKeyName("Rect", true));
-    if (Rect == nullptr || Rect->Count() != 4) {
-      FSourceDict->PurgeKey("Rect");
-      Rect = S->NewDoubleArray({0, 0, 0, 0});
-      FSourceDict->Add("Rect", Rect);
-    }
+    SetRectEntry(FSourceDict, Left, Top, Width, Height);
     FWidth = Width;
     FHeight = Height;
     FTop = Top;
     FLeft = Left;
-    const double Values[4] = {Left, Top - Height, Left + Width, Top};
-    for (int32_t I = 0; I < 4; ++I) {
-      if (auto* N = As<TPDFNumeric>(Rect->GetItemFollowed(I)))
-        N->SetTo(Values[I]);
-      else
-        Rect->Replace(I, S->NewNumeric(Values[I]));
-    }
-    Rect->SetChanged(true);
   }
   AppearanceChanged();
 }
