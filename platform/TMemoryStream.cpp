@@ -20,13 +20,7 @@ size_t CheckedSize(int64_t Size) {
 TMemoryStream::~TMemoryStream() = default;
 
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
-  const int64_t Size = static_cast<int64_t>(FData.size());
-  if (Count <= 0 || FPosition >= Size)
-    return 0;
-  const int64_t N = std::min(Count, Size - FPosition);
-  std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(N));
-  FPosition += N;
-  return N;
+  return ReadBytes(FData.data(), static_cast<int64_t>(FData.size()), FPosition, Buffer, Count);
 }
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
@@ -43,17 +37,10 @@ int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
 }
 
 int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  int64_t Base = 0;
-  switch (Origin) {
-  case soBeginning: Base = 0; break;
-  case soCurrent: Base = FPosition; break;
-  case soEnd: Base = static_cast<int64_t>(FData.size()); break;
-  default: return -1;
-  }
-  if ((Offset > 0 && Base > std::numeric_limits<int64_t>::max() - Offset) || Base + Offset < 0)
-    return -1;
-  FPosition = Base + Offset;
-  return FPosition;
+  const int64_t Position = SoughtPosition(FPosition, static_cast<int64_t>(FData.size()), Offset, Origin);
+  if (Position >= 0)
+    FPosition = Position;
+  return Position;
 }
 
 void TMemoryStream::SetSize(int64_t NewSize) {

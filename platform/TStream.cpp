@@ -3,6 +3,8 @@
 #include "platform/EStreamError.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 TStream::~TStream() = default;
@@ -54,4 +56,26 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
     Left -= N;
   }
   return Count;
+}
+
+int64_t TStream::ReadBytes(const char* Bytes, int64_t Size, int64_t& Position, void* Buffer, int64_t Count) {
+  if (Count <= 0 || Position >= Size)
+    return 0;
+  const int64_t N = std::min(Count, Size - Position);
+  std::memcpy(Buffer, Bytes + Position, static_cast<size_t>(N));
+  Position += N;
+  return N;
+}
+
+int64_t TStream::SoughtPosition(int64_t Position, int64_t Size, int64_t Offset, TSeekOrigin Origin) {
+  int64_t Base = 0;
+  switch (Origin) {
+  case soBeginning: Base = 0; break;
+  case soCurrent: Base = Position; break;
+  case soEnd: Base = Size; break;
+  default: return -1;
+  }
+  if ((Offset > 0 && Base > std::numeric_limits<int64_t>::max() - Offset) || Base + Offset < 0)
+    return -1;
+  return Base + Offset;
 }

@@ -34,4 +34,11 @@ public:
   // Copies Count bytes from Source's position; Count 0 copies all of Source
   // from its beginning. Returns the bytes copied.
   int64_t CopyFrom(TStream& Source, int64_t Count);
+
+protected:
+  // For streams over bytes in memory: Read from Bytes (Size of them) at
+  // Position, which moves on.
+  static int64_t ReadBytes(const char* Bytes, int64_t Size, int64_t& Position, void* Buffer, int64_t Count);
+  // The position Seek moves to from Position in Size bytes, -1 when out of range.
+  static int64_t SoughtPosition(int64_t Position, int64_t Size, int64_t Offset, TSeekOrigin Origin);
 };
