@@ -2,6 +2,7 @@
 #include "document/TPDFIndObj.h"
 #include "document/TVelmoraPDFLibraryXMP.h"
 #include "platform/Clock.h"
+#include "support/PDFFileText.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -34,27 +35,11 @@ int32_t RefNum(TPDFDictionary* Dict, const char* Key) {
 
 // A small one-page file with an information dictionary and a catalog entry.
 std::string SmallFile(const std::string& CatalogExtra, const std::string& InfoBody) {
-  std::string text = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  const std::string objects[] = {
-      "<< /Type /Catalog /Pages 2 0 R " + CatalogExtra + " >>",
-      "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-      "<< " + InfoBody + " >>",
-  };
-  for (std::size_t i = 0; i < 4; ++i) {
-    offsets.push_back(text.size());
-    text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = text.size();
-  text += "xref\n0 5\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    text += line;
-  }
-  text += "trailer\n<< /Size 5 /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return text;
+  return MakePDFFileText({{1, "<< /Type /Catalog /Pages 2 0 R " + CatalogExtra + " >>"},
+                          {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
+                          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"},
+                          {4, "<< " + InfoBody + " >>"}},
+                         "/Root 1 0 R /Info 4 0 R");
 }
 
 TEST(TPDFDocumentInfoTest, BlankDocumentHasItsFourObjectsAndTrailer) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFPageTree.h"
+#include "support/PDFFileText.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -16,32 +16,6 @@
 
 namespace {
 
-// A file of the given objects (number -> text between "obj" and "endobj")
-// with a cross-reference table and /Root 1 0 R.
-std::string MakeFile(const std::map<int32_t, std::string>& Objects) {
-  std::string File = "%PDF-1.7\n";
-  std::map<int32_t, size_t> Offsets;
-  for (const auto& [Num, Text] : Objects) {
-    Offsets[Num] = File.size();
-    File += std::to_string(Num) + " 0 obj\n" + Text + "\nendobj\n";
-  }
-  const int32_t Size = Objects.rbegin()->first + 1;
-  const size_t XRef = File.size();
-  File += "xref\n0 " + std::to_string(Size) + "\n0000000000 65535 f \n";
-  for (int32_t Num = 1; Num < Size; ++Num) {
-    char Line[32];
-    const auto It = Offsets.find(Num);
-    if (It != Offsets.end())
-      std::snprintf(Line, sizeof Line, "%010zu 00000 n \n", It->second);
-    else
-      std::snprintf(Line, sizeof Line, "0000000000 65535 f \n");
-    File += Line;
-  }
-  File += "trailer\n<< /Size " + std::to_string(Size) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(XRef) +
-          "\n%%EOF\n";
-  return File;
-}
-
 std::string Stream(const std::string& Data, const std::string& Extra = "") {
   return "<< /Length " + std::to_string(Data.size()) + " " + Extra + " >>\nstream\n" + Data + "\nendstream";
 }
@@ -49,7 +23,7 @@ std::string Stream(const std::string& Data, const std::string& Extra = "") {
 class Doc {
 public:
   explicit Doc(const std::map<int32_t, std::string>& Objects) {
-    Result = D.LoadFromString(MakeFile(Objects), u"");
+    Result = D.LoadFromString(MakePDFFileText(Objects), u"");
   }
   TPDFDictionary* Obj(int32_t Num) {
     TPDFObject* Value = nullptr;

@@ -1,4 +1,5 @@
 #include "facade/TTrelliq.h"
+#include "support/PDFFileText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,8 @@
 namespace {
 
 std::string PlainFile(const std::string& TrailerExtra = "") {
-  std::string text = "%PDF-1.4\n";
-  const std::string objects[] = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-  };
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < 3; ++i) {
-    offsets.push_back(text.size());
-    text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = text.size();
-  text += "xref\n0 4\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    text += line;
-  }
-  text += "trailer\n<< /Size 4 /Root 1 0 R /ID [<0123456789ABCDEF0123456789ABCDEF><0123456789ABCDEF0123456789ABCDEF>] " +
-          TrailerExtra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return text;
+  return MakePagesFileText({"/MediaBox [0 0 612 792]"},
+                           "/ID [<0123456789ABCDEF0123456789ABCDEF><0123456789ABCDEF0123456789ABCDEF>] " + TrailerExtra);
 }
 
 class TTrelliqSecurity : public ::testing::Test {
