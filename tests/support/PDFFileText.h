@@ -13,5 +13,5 @@ std::string MakePDFFileText(const std::map<int32_t, std::string>& Objects,
 
 // A "%PDF-1.4" file of a catalog (1), a page tree (2) and one page per item
 // of PageEntries (3, 4 ...), each page dictionary holding its item's entries;
-// the trailer holds /Size, /Root and TrailerExtra.
+// the trailer holds /Root, TrailerExtra and /Size.
 std::string MakePagesFileText(const std::vector<std::string>& PageEntries, const std::string& TrailerExtra = "");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "support/PDFFileText.h"
 #include "support/QpdfReference.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -35,21 +36,9 @@ std::string PlainTestPDF() {
       "<< /Type /Metadata /Subtype /XML /Length " + std::to_string(Metadata.size()) + " >>\nstream\n" + Metadata +
           "\nendstream",
       "<< /Title (A title) /Author <416c6c> >>"};
-  std::string Text = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-  std::vector<size_t> Offsets;
-  for (size_t I = 0; I < Objects.size(); ++I) {
-    Offsets.push_back(Text.size());
-    Text += std::to_string(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
-  }
-  const size_t XRef = Text.size();
-  Text += "xref\n0 " + std::to_string(Objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t Offset : Offsets) {
-    std::string Number = std::to_string(Offset);
-    Text += std::string(10 - Number.size(), '0') + Number + " 00000 n \n";
-  }
-  Text += "trailer\n<< /Size " + std::to_string(Objects.size() + 1) + " /Root 1 0 R /Info 7 0 R >>\nstartxref\n" +
-          std::to_string(XRef) + "\n%%EOF\n";
-  return Text;
+  std::map<int32_t, std::string> Numbered;
+  for (size_t I = 0; I < Objects.size(); ++I) Numbered[static_cast<int32_t>(I + 1)] = Objects[I];
+  return MakePDFFileText(Numbered, "/Root 1 0 R /Info 7 0 R");
 }
 
 namespace {
