@@ -1,5 +1,6 @@
 #include "libraries/ImportedExports.h"
 #include "libraries/QueryLibraryLoader.h"
+#include "libraries/TQueryLibrarySuite.h"
 #include "platform/LockedFile.h"
 #include "support/TempFolder.h"
 #include "platform/WideFiles.h"
@@ -19,17 +20,8 @@
 // The exports as an outside program sees them: each library loaded by its file
 // name, each export called by name on small files written for the test.
 
-class QueryExports : public ::testing::Test {
+class QueryExports : public TQueryLibrarySuite {
 protected:
-  static void SetUpTestSuite() {
-    for (const char* name : {"Brisolt", "Quendle", "Varnhelm"}) {
-      Libraries[name] = std::make_unique<TQueryLibrary>(QueryLibraryPath(name));
-    }
-  }
-  static void TearDownTestSuite() { Libraries.clear(); }
-
-  static const TQueryLibrary& Library(const std::string& Name) { return *Libraries.at(Name); }
-
   static const TExportInfo& Export(const std::string& Name) {
     for (const TExportInfo& e : AllExports) {
       if (Name == e.Name) {
@@ -60,11 +52,8 @@ protected:
     }
   }
 
-  static std::map<std::string, std::unique_ptr<TQueryLibrary>> Libraries;
   TempFolder Folder{"exports"};
 };
-
-std::map<std::string, std::unique_ptr<TQueryLibrary>> QueryExports::Libraries;
 
 TEST_F(QueryExports, EachLibraryShowsExactlyItsExports) {
   for (const char* library : {"Brisolt", "Quendle", "Varnhelm"}) {

@@ -1,4 +1,5 @@
 #include "libraries/QueryLibraryLoader.h"
+#include "libraries/TQueryLibrarySuite.h"
 #include "support/OutsideTools.h"
 #include "support/TestFiles.h"
 
@@ -28,28 +29,18 @@ std::string Field(const std::string& Text, const std::string& Key) {
   return std::string();
 }
 
-class FacadeCorpus : public ::testing::Test {
+class FacadeCorpus : public TQueryLibrarySuite {
 protected:
-  static void SetUpTestSuite() {
-    for (const char* name : {"Brisolt", "Quendle", "Varnhelm"}) {
-      Libraries[name] = std::make_unique<TQueryLibrary>(QueryLibraryPath(name));
-    }
-  }
-  static void TearDownTestSuite() { Libraries.clear(); }
-
   static std::string Call(const std::string& Name, const std::string& File, int32_t Page = 1) {
     for (const TFacadeExportInfo& e : FacadeExports) {
       if (Name == e.Name) {
-        return CallFacadeExport(*Libraries.at(e.Library), e, ToU16(CorpusPath(File)), Page);
+        return CallFacadeExport(Library(e.Library), e, ToU16(CorpusPath(File)), Page);
       }
     }
     throw std::invalid_argument(Name);
   }
 
-  static std::map<std::string, std::unique_ptr<TQueryLibrary>> Libraries;
 };
-
-std::map<std::string, std::unique_ptr<TQueryLibrary>> FacadeCorpus::Libraries;
 
 TEST_F(FacadeCorpus, EveryExportAnswersOnEveryFile) {
   const auto index = CorpusIndex();
@@ -60,7 +51,7 @@ TEST_F(FacadeCorpus, EveryExportAnswersOnEveryFile) {
       if (e.TextAnswer) {
         // Font names may hold any character: the answer is only looked at.
         const std::u16string path = ToU16(CorpusPath(entry.Name));
-        const auto text = reinterpret_cast<TTextExport>(Libraries.at(e.Library)->Symbol(e.Name));
+        const auto text = reinterpret_cast<TTextExport>(Library(e.Library).Symbol(e.Name));
         EXPECT_NE(text(path.c_str()), nullptr) << e.Name;
         continue;
       }

@@ -1,4 +1,5 @@
 #include "libraries/QueryLibraryLoader.h"
+#include "libraries/TQueryLibrarySuite.h"
 #include "support/PDFFileText.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
@@ -35,15 +36,8 @@ std::string FontsFile(const std::vector<std::string>& Fonts, const std::string& 
 
 std::string MediaBoxFile(const std::string& Box) { return MakePagesFileText({"/MediaBox " + Box}); }
 
-class FacadeExportCalls : public ::testing::Test {
+class FacadeExportCalls : public TQueryLibrarySuite {
 protected:
-  static void SetUpTestSuite() {
-    for (const char* name : {"Brisolt", "Quendle", "Varnhelm"}) {
-      Libraries[name] = std::make_unique<TQueryLibrary>(QueryLibraryPath(name));
-    }
-  }
-  static void TearDownTestSuite() { Libraries.clear(); }
-
   static const TFacadeExportInfo& Export(const std::string& Name) {
     for (const TFacadeExportInfo& e : FacadeExports) {
       if (Name == e.Name) {
@@ -54,7 +48,7 @@ protected:
   }
   static std::string Call(const std::string& Name, const std::u16string& Path, int32_t Page = 1) {
     const TFacadeExportInfo& e = Export(Name);
-    return CallFacadeExport(*Libraries.at(e.Library), e, Path, Page);
+    return CallFacadeExport(Library(e.Library), e, Path, Page);
   }
   std::u16string File(const std::string& Content) {
     return ToU16(Folder.Write("f" + std::to_string(Count++) + ".pdf", Content));
@@ -69,12 +63,9 @@ protected:
     return std::system(command.c_str()) == 0 ? ToU16(out) : std::u16string();
   }
 
-  static std::map<std::string, std::unique_ptr<TQueryLibrary>> Libraries;
   TempFolder Folder{"facade-exports"};
   int Count = 0;
 };
-
-std::map<std::string, std::unique_ptr<TQueryLibrary>> FacadeExportCalls::Libraries;
 
 TEST_F(FacadeExportCalls, PageSizeAndFormatFromTheMediaBox) {
   const struct {
