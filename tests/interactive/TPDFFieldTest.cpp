@@ -6,7 +6,7 @@
 #include <string>
 
 #include "interactive/TPDFForm.h"
-#include "support/StandInDocument.h"
+#include "support/StandInObjects.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -15,20 +15,10 @@
 
 namespace {
 
-struct TFixture {
-  StandInDocument Doc;
+// Loads the field from object 5.
+struct TFixture : StandInObjects {
+  explicit TFixture(const std::map<int32_t, std::string>& Objects) : StandInObjects(Objects) { Field.Load(Ref(5)); }
   TPDFField Field;
-  // Loads the field from object 5.
-  explicit TFixture(const std::map<int32_t, std::string>& Objects) {
-    for (const auto& [Num, Text] : Objects) Doc.SetObjectText(Num, Text);
-    Field.Load(Ref(5));
-  }
-  TPDFDictionary* Dict(int32_t Num) { return As<TPDFDictionary>(Doc.Lookup(Num)); }
-  TPDFIndRef* Ref(int32_t Num) { return Doc.Structure().NewIndirectRef(Num, 0); }
-  std::string Entry(int32_t Num, const char* Key) {
-    const TPDFObject* Value = Dict(Num)->FindValueByKeyName(Key, false);
-    return Value != nullptr ? Value->Output() : "nil";
-  }
 };
 
 struct TTypeCase {

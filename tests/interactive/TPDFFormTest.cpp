@@ -6,7 +6,7 @@
 #include <string>
 
 #include "interactive/TPDFField.h"
-#include "support/StandInDocument.h"
+#include "support/StandInObjects.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -15,19 +15,9 @@
 namespace {
 
 // Object 1 is the /AcroForm dictionary.
-struct TFixture {
-  StandInDocument Doc;
+struct TFixture : StandInObjects {
+  explicit TFixture(const std::map<int32_t, std::string>& Objects) : StandInObjects(Objects) { Form.Load(Dict(1)); }
   TPDFForm Form;
-  explicit TFixture(const std::map<int32_t, std::string>& Objects) {
-    for (const auto& [Num, Text] : Objects) Doc.SetObjectText(Num, Text);
-    Form.Load(Dict(1));
-  }
-  TPDFDictionary* Dict(int32_t Num) { return As<TPDFDictionary>(Doc.Lookup(Num)); }
-  TPDFIndRef* Ref(int32_t Num) { return Doc.Structure().NewIndirectRef(Num, 0); }
-  std::string Entry(int32_t Num, const char* Key) {
-    const TPDFObject* Value = Dict(Num)->FindValueByKeyName(Key, false);
-    return Value != nullptr ? Value->Output() : "nil";
-  }
 };
 
 struct TCountCase {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "support/StandInDocument.h"
+#include "support/StandInObjects.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -14,18 +14,7 @@
 
 namespace {
 
-struct TFixture {
-  StandInDocument Doc;
-  explicit TFixture(const std::map<int32_t, std::string>& Objects) {
-    for (const auto& [Num, Text] : Objects) Doc.SetObjectText(Num, Text);
-  }
-  TPDFDictionary* Dict(int32_t Num) { return As<TPDFDictionary>(Doc.Lookup(Num)); }
-  TPDFIndRef* Ref(int32_t Num) { return Doc.Structure().NewIndirectRef(Num, 0); }
-  std::string Entry(int32_t Num, const char* Key) {
-    const TPDFObject* Value = Dict(Num)->FindValueByKeyName(Key, false);
-    return Value != nullptr ? Value->Output() : "nil";
-  }
-};
+using TFixture = StandInObjects;
 
 TEST(TPDFNameTreeTest, SingleNodeReadAndAdd) {
   TFixture F({{1, "<< /Names [(a) 1 0 R (c) 3 0 R (d) (not a reference)] >>"}});
