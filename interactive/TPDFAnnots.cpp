@@ -112,6 +112,11 @@ TPDFDictionary* TPDFAnnots::GetAnnotDict(int32_t Index) const {
   return FAnnots->GetDictAt(Index);
 }
 
+TPDFDictionary* TPDFAnnots::AnnotToEdit(int32_t Index) {
+  ForgetAnalysis();
+  return GetAnnotDict(Index);
+}
+
 void TPDFAnnots::AddInteger(int32_t Tag, int32_t Value) { FIntegerProps.push_back({Tag, Value}); }
 void TPDFAnnots::AddDouble(int32_t Tag, double Value) { FDoubleProps.push_back({Tag, Value}); }
 void TPDFAnnots::AddString(int32_t Tag, const std::u16string& Value) { FStringProps.push_back({Tag, Value}); }
@@ -370,8 +375,7 @@ std::string TPDFAnnots::MakeWave(const std::string& Samples, int64_t R, int64_t 
 }
 
 bool TPDFAnnots::SetDoubleProp(int32_t Index, int32_t Tag, double NewValue) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr || Tag < 105 || Tag > 108) return false;
   auto* RectArray = As<TPDFArray>(Annot->FindValueByKeyName("Rect", true));
   if (!TPDFRectangle(RectArray).IsRectangle()) {
@@ -407,8 +411,7 @@ bool TPDFAnnots::SetDoubleProp(int32_t Index, int32_t Tag, double NewValue) {
 }
 
 bool TPDFAnnots::SetIntegerProp(int32_t Index, int32_t Tag, int32_t NewValue) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   if (Tag == 109) {
     SetNumberEntry(Annot, "F", NewValue);
@@ -426,8 +429,7 @@ bool TPDFAnnots::SetIntegerProp(int32_t Index, int32_t Tag, int32_t NewValue) {
 }
 
 bool TPDFAnnots::SetIndRefProp(int32_t Index, int32_t Tag, TPDFIndRef* NewValue) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr || Tag != 131 || NewValue == nullptr) return false;
   if (Annot->FindValueByKeyName("A", false) == nullptr) Annot->Add("A", Annot->Owner()->NewDictionary());
   TPDFArray* D = ArrayOf(DictOf(Annot, "A"), "D");
@@ -440,8 +442,7 @@ bool TPDFAnnots::SetIndRefProp(int32_t Index, int32_t Tag, TPDFIndRef* NewValue)
 }
 
 bool TPDFAnnots::SetStringProp(int32_t Index, int32_t Tag, const std::u16string& NewValue) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   const char* Own = Tag == 102 ? "Contents" : Tag == 103 ? "NM" : Tag == 110 ? "T" : Tag == 127 ? "Subj" : nullptr;
   if (Own != nullptr) {
@@ -483,8 +484,7 @@ bool TPDFAnnots::SetStringProp(int32_t Index, int32_t Tag, const std::u16string&
 }
 
 bool TPDFAnnots::SetRect(int32_t Index, double Left, double Top, double Width, double Height) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   SetRectEntry(Annot, Left, Top, Width, Height);
   return true;
@@ -492,8 +492,7 @@ bool TPDFAnnots::SetRect(int32_t Index, double Left, double Top, double Width, d
 
 void TPDFAnnots::SetAnnotQuadPoints(int32_t Index, int32_t QuadNumber, double X1, double Y1, double X2, double Y2,
                                     double X3, double Y3, double X4, double Y4) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr || QuadNumber < 1) return;
   if (Annot->FindValueByKeyName("QuadPoints", false) == nullptr) Annot->Add("QuadPoints", Annot->Owner()->NewArray());
   TPDFArray* Quads = ArrayOf(Annot, "QuadPoints");
@@ -511,8 +510,7 @@ void TPDFAnnots::SetAnnotQuadPoints(int32_t Index, int32_t QuadNumber, double X1
 }
 
 void TPDFAnnots::SetRotation(int32_t Index, int32_t NewRotation) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return;
   if (TPDFDictionary* MK = DictOf(Annot, "MK"))
     SetNumberEntry(MK, "R", NewRotation);
@@ -521,8 +519,7 @@ void TPDFAnnots::SetRotation(int32_t Index, int32_t NewRotation) {
 }
 
 bool TPDFAnnots::SetOCG(int32_t Index, TPDFIndRef* OCGRef) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   Annot->PurgeKey("OC");
   if (OCGRef != nullptr) Annot->Add("OC", OCGRef);
@@ -530,8 +527,7 @@ bool TPDFAnnots::SetOCG(int32_t Index, TPDFIndRef* OCGRef) {
 }
 
 bool TPDFAnnots::SetContents(int32_t Index, const std::string& C) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   EnsureString(Annot, "Contents")->SetTo(C);
   Annot->PurgeKey("RC");
@@ -540,24 +536,21 @@ bool TPDFAnnots::SetContents(int32_t Index, const std::string& C) {
 }
 
 bool TPDFAnnots::SetBorderColor(int32_t Index, double Red, double Green, double Blue) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   SetColor(Annot, {Red, Green, Blue});
   return true;
 }
 
 bool TPDFAnnots::SetBorderColorCMYK(int32_t Index, double C, double M, double Y, double K) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   SetColor(Annot, {C, M, Y, K});
   return true;
 }
 
 bool TPDFAnnots::SetMarkupAnnotStyle(int32_t Index, double Red, double Green, double Blue, double Transparency) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   SetColor(Annot, {Red, Green, Blue});
   SetNumberEntry(Annot, "CA", Transparency / 100);
@@ -566,8 +559,7 @@ bool TPDFAnnots::SetMarkupAnnotStyle(int32_t Index, double Red, double Green, do
 
 bool TPDFAnnots::SetBorderStyle(int32_t Index, double Width, const std::string& Style, double DashOn,
                                 double DashOff) {
-  ForgetAnalysis();
-  TPDFDictionary* Annot = GetAnnotDict(Index);
+  TPDFDictionary* Annot = AnnotToEdit(Index);
   if (Annot == nullptr) return false;
   TPDFStructure* Structure = Annot->Owner();
   if (Annot->FindValueByKeyName("BS", true) == nullptr) {

@@ -75,6 +75,9 @@ private:
   TPDFStream* GetSoundStream(int32_t Index) const;
   // Forgets the kept analysis, so the next read looks at the dictionary again.
   void ForgetAnalysis();
+  // Annotation Index's dictionary (nullptr when none), the analysis forgotten
+  // first because the caller changes it.
+  TPDFDictionary* AnnotToEdit(int32_t Index);
   int32_t PositionOfRef(const TPDFIndRef* Ref);
   void AddInteger(int32_t Tag, int32_t Value);
   void AddDouble(int32_t Tag, double Value);
