@@ -2,6 +2,10 @@
 
 #include "libraries/frame/RawTextScan.h"
 
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 // The answer starts at 0 once Key occurs; each word that occurs anywhere in
 // the text then sets its code, in table order, so the last one found decides.
 struct TWordCode {
@@ -12,13 +16,18 @@ struct TWordCode {
 template <std::size_t N>
 static int32_t ScanKeyWords(const TRawText& Text, const char* Key,
                             const TWordCode (&Words)[N]) {
-  if (!TextContains(Text, Key)) {
+  std::vector<std::string_view> markers = {Key};
+  for (const TWordCode& w : Words) {
+    markers.push_back(w.Word);
+  }
+  const std::vector<uint64_t> at = Text.FindEach(markers);
+  if (at[0] == TRawText::npos) {
     return 0;
   }
   int32_t answer = 0;
-  for (const TWordCode& w : Words) {
-    if (TextContains(Text, w.Word)) {
-      answer = w.Code;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (at[i + 1] != TRawText::npos) {
+      answer = Words[i].Code;
     }
   }
   return answer;
@@ -56,12 +65,15 @@ int32_t ScanPageMode(const TRawText& Text) {
 }
 
 std::string ScanPDFA(const TRawText& Text) {
-  if (!TextContains(Text, "<PDFAID:")) {
+  // The prefixed markers keep a PDF/UA part from being read as the PDF/A part.
+  static const std::vector<std::string_view> markers = {"<PDFAID:", "PDFAID:PART>",
+                                                        "PDFAID:CONFORMANCE>"};
+  const std::vector<uint64_t> at = Text.FindEach(markers);
+  if (at[0] == TRawText::npos) {
     return "0";
   }
-  // The prefixed markers keep a PDF/UA part from being read as the PDF/A part.
-  std::string part = CopyBehindMarker(Text, "PDFAID:PART>", 1, false);
-  const std::string conformance = CopyBehindMarker(Text, "PDFAID:CONFORMANCE>", 1, false);
+  std::string part = CopyBehindMarkerAt(Text, at[1], markers[1], 1, false);
+  const std::string conformance = CopyBehindMarkerAt(Text, at[2], markers[2], 1, false);
   if (part.empty() && conformance.empty()) {
     return "1";
   }
@@ -75,8 +87,8 @@ std::string ScanPDFE(const TRawText& Text) {
   static const char* const markers[] = {" IMPORT3D ",   "3D MODEL",           "/TYPE/3DVIEW",
                                         "/TYPE/3DRENDERMODE", "/TYPE/3DNODE",
                                         "/TYPE/3DANIMATIONSTYLE"};
-  for (const char* m : markers) {
-    if (TextContains(Text, m)) {
+  for (uint64_t at : Text.FindEach({std::begin(markers), std::end(markers)})) {
+    if (at != TRawText::npos) {
       return "1";
     }
   }
@@ -84,10 +96,12 @@ std::string ScanPDFE(const TRawText& Text) {
 }
 
 std::string ScanPDFX(const TRawText& Text) {
-  if (!TextContains(Text, "<PDFXID:") && !TextContains(Text, "<PDFX:")) {
+  static const std::vector<std::string_view> markers = {"<PDFXID:", "<PDFX:", ">PDF/X-"};
+  const std::vector<uint64_t> at = Text.FindEach(markers);
+  if (at[0] == TRawText::npos && at[1] == TRawText::npos) {
     return "0";
   }
-  std::string v = CopyBehindMarker(Text, ">PDF/X-", 4, true);
+  std::string v = CopyBehindMarkerAt(Text, at[2], markers[2], 4, true);
   std::size_t k = v.find('<');
   if (k == std::string::npos) {
     k = v.find(':');
@@ -98,43 +112,57 @@ std::string ScanPDFX(const TRawText& Text) {
 }
 
 std::string ScanPDFUA(const TRawText& Text) {
-  if (!TextContains(Text, "PDFUAID:")) {
+  static const std::vector<std::string_view> markers = {"PDFUAID:", "PDFUAID:PART>"};
+  const std::vector<uint64_t> at = Text.FindEach(markers);
+  if (at[0] == TRawText::npos) {
     return "0";
   }
-  const std::string v = CutBefore(CopyBehindMarker(Text, "PDFUAID:PART>", 3, true), '<');
+  const std::string v = CutBefore(CopyBehindMarkerAt(Text, at[1], markers[1], 3, true), '<');
   return "1;" + (v.empty() ? std::string("1") : v);
 }
 
 std::string ScanPDFVT(const TRawText& Text) {
-  if (!TextContains(Text, "<PDFVTID:")) {
+  static const std::vector<std::string_view> markers = {"<PDFVTID:", ">PDF/VT-"};
+  const std::vector<uint64_t> at = Text.FindEach(markers);
+  if (at[0] == TRawText::npos) {
     return "0";
   }
-  std::string v = CutBefore(CopyBehindMarker(Text, ">PDF/VT-", 3, true), '<');
+  std::string v = CutBefore(CopyBehindMarkerAt(Text, at[1], markers[1], 3, true), '<');
   v = CutBefore(v, v.find(':') != std::string::npos ? ':' : ' ');
   return "1;" + (v.empty() ? std::string("1") : v);
 }
 
-// One part of the ZUGFeRD answer: the element form first, then the attribute
-// form, which replaces it when it occurs.
-static std::string FERDPart(const TRawText& Text,
-                            const std::string& Name, std::size_t Count) {
-  std::string part;
-  const std::string element = ":" + Name + ">";
-  if (TextContains(Text, element)) {
-    part = CutBefore(CopyBehindMarker(Text, element, Count, false), '<');
-  }
-  const std::string attribute = ":" + Name + "=\"";
-  if (TextContains(Text, attribute)) {
-    part = CutBefore(CopyBehindMarker(Text, attribute, Count, false), '"');
-  }
-  return part;
-}
+// The ZUGFeRD names, each sought as an element and as an attribute.
+struct TFERDName {
+  const char* Name;
+  std::size_t Count;
+};
+static const TFERDName FERDNames[] = {{"CONFORMANCELEVEL", 20}, {"DOCUMENTTYPE", 20}, {"VERSION", 5}};
 
 std::string ScanFERD(const TRawText& Text) {
-  if (!TextContains(Text, "URN:FERD:PDFA") || !TextContains(Text, "CROSSINDUSTRYDOCUMENT")) {
+  std::vector<std::string> markers = {"URN:FERD:PDFA", "CROSSINDUSTRYDOCUMENT"};
+  for (const TFERDName& n : FERDNames) {
+    markers.push_back(":" + std::string(n.Name) + ">");
+    markers.push_back(":" + std::string(n.Name) + "=\"");
+  }
+  const std::vector<uint64_t> at = Text.FindEach({markers.begin(), markers.end()});
+  if (at[0] == TRawText::npos || at[1] == TRawText::npos) {
     return "0";
   }
-  return "1;" + FERDPart(Text, "CONFORMANCELEVEL", 20) + ";" +
-         FERDPart(Text, "DOCUMENTTYPE", 20) + ";" +
-         FERDPart(Text, "VERSION", 5);
+  // Each part: the element form first, then the attribute form, which
+  // replaces it when it occurs.
+  std::string answer = "1";
+  for (std::size_t i = 0; i < std::size(FERDNames); ++i) {
+    const std::size_t element = 2 + 2 * i;
+    const std::size_t attribute = element + 1;
+    std::string part;
+    if (at[element] != TRawText::npos) {
+      part = CutBefore(CopyBehindMarkerAt(Text, at[element], markers[element], FERDNames[i].Count, false), '<');
+    }
+    if (at[attribute] != TRawText::npos) {
+      part = CutBefore(CopyBehindMarkerAt(Text, at[attribute], markers[attribute], FERDNames[i].Count, false), '"');
+    }
+    answer += ";" + part;
+  }
+  return answer;
 }

@@ -13,11 +13,15 @@ std::string CopyFromText(std::string_view Text, std::size_t Index, std::size_t C
 
 std::string CopyBehindMarker(const TRawText& Text, std::string_view Marker, std::size_t Count,
                              bool Upper) {
-  const uint64_t p = Text.Find(Marker);
-  if (p == TRawText::npos) {
+  return CopyBehindMarkerAt(Text, Text.Find(Marker), Marker, Count, Upper);
+}
+
+std::string CopyBehindMarkerAt(const TRawText& Text, uint64_t At, std::string_view Marker,
+                               std::size_t Count, bool Upper) {
+  if (At == TRawText::npos) {
     return std::string();
   }
-  return Text.Copy(p + Marker.size(), Count, Upper);
+  return Text.Copy(At + Marker.size(), Count, Upper);
 }
 
 std::string CutBefore(const std::string& Part, char C) {

@@ -21,6 +21,10 @@ std::string CopyFromText(std::string_view Text, std::size_t Index, std::size_t C
 std::string CopyBehindMarker(const TRawText& Text, std::string_view Marker, std::size_t Count,
                              bool Upper);
 
+// The same for a marker already found at At (npos when it does not occur).
+std::string CopyBehindMarkerAt(const TRawText& Text, uint64_t At, std::string_view Marker,
+                               std::size_t Count, bool Upper);
+
 // Part before the first C; the whole part when C does not occur in it.
 std::string CutBefore(const std::string& Part, char C);
 

@@ -32,6 +32,9 @@ public:
   // a to z never stands in the upper-cased text; an empty one stands at From.
   uint64_t Find(std::string_view Marker, uint64_t From = 0) const;
   bool Contains(std::string_view Marker) const { return Find(Marker) != npos; }
+  // The first offset of each marker (npos where it does not stand), as Find
+  // gives it from offset 0, all of them found in one pass over the text.
+  std::vector<uint64_t> FindEach(const std::vector<std::string_view>& Markers) const;
 
   // Count characters from Offset on (fewer at the end, none past it), bytes
   // 0x80 to 0xFF as "?", and a to z upper-cased when Upper.

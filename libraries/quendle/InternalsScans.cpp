@@ -4,6 +4,8 @@
 #include "syntax/text/PDFCharClasses.h"
 
 #include <limits>
+#include <string_view>
+#include <vector>
 
 int32_t CountOccurrences(std::string_view Needle, const TRawText& Text) {
   if (Needle.empty() || Text.Size() == 0) {
@@ -35,21 +37,21 @@ int32_t ScanImages(const TRawText& Text) {
 }
 
 int32_t ScanJavaScript(const TRawText& Text) {
-  return TextContains(Text, "/JS ") || TextContains(Text, "/JAVASCRIPT") ? 1 : 0;
+  const std::vector<uint64_t> at = Text.FindEach({"/JS ", "/JAVASCRIPT"});
+  return at[0] != TRawText::npos || at[1] != TRawText::npos ? 1 : 0;
 }
 
 int32_t ScanRDF(const TRawText& Text) {
   return TextContains(Text, "<RDF:") ? 1 : 0;
 }
 
-// The 120 characters from the "<" behind Marker, cut after the ">" of their
-// first ">]"; empty when the marker does not occur.
-static std::string IDTextBehind(const TRawText& Text, const std::string& Marker) {
-  const uint64_t p = Text.Find(Marker);
-  if (p == TRawText::npos) {
+// The 120 characters from the "<" behind Marker, found at At, cut after the
+// ">" of their first ">]"; empty when the marker does not occur.
+static std::string IDTextBehind(const TRawText& Text, uint64_t At, std::string_view Marker) {
+  if (At == TRawText::npos) {
     return std::string();
   }
-  std::string id = Text.Copy(p + Marker.size() - 1, 120, true);
+  std::string id = Text.Copy(At + Marker.size() - 1, 120, true);
   const std::size_t end = id.find(">]");
   if (end != std::string::npos) {
     id.resize(end + 1);
@@ -60,8 +62,11 @@ static std::string IDTextBehind(const TRawText& Text, const std::string& Marker)
 constexpr auto IsIDWhiteSpace = IsPDFWhiteSpace;
 
 std::string ScanDocid(const TRawText& Text) {
-  std::string id = IDTextBehind(Text, "ID[<");
-  const std::string spaced = IDTextBehind(Text, "ID [<");
+  static constexpr std::string_view tight = "ID[<";
+  static constexpr std::string_view spacedMarker = "ID [<";
+  const std::vector<uint64_t> at = Text.FindEach({tight, spacedMarker});
+  std::string id = IDTextBehind(Text, at[0], tight);
+  const std::string spaced = IDTextBehind(Text, at[1], spacedMarker);
   if (!spaced.empty()) {
     id = spaced;
   }
@@ -88,17 +93,19 @@ std::string ScanDocid(const TRawText& Text) {
 }
 
 std::string ScanCompression(const TRawText& Text) {
-  std::string result;
-  if (TextContains(Text, "/STANDARD")) {
-    result = "STANDARD";
-  }
-  static const char* const filters[] = {"FLATEDECODE",    "DCTDECODE",      "LZWDECODE",
-                                        "CCITTFAXDECODE", "ASCII85DECODE",  "ASCIIHEXDECODE",
-                                        "RUNLENGTHDECODE", "JBIG2DECODE",   "JPXDECODE",
-                                        "CRYPT"};
-  for (const char* name : filters) {
-    if (TextContains(Text, std::string("/") + name)) {
-      result += result.empty() ? name : std::string(";") + name;
+  // The filter names, behind a slash each, then the standard security handler.
+  static const std::vector<std::string_view> markers = {
+      "/FLATEDECODE",    "/DCTDECODE",   "/LZWDECODE", "/CCITTFAXDECODE", "/ASCII85DECODE",
+      "/ASCIIHEXDECODE", "/RUNLENGTHDECODE", "/JBIG2DECODE", "/JPXDECODE",  "/CRYPT",
+      "/STANDARD"};
+  const std::vector<uint64_t> at = Text.FindEach(markers);
+  std::string result = at.back() != TRawText::npos ? "STANDARD" : "";
+  for (std::size_t i = 0; i + 1 < markers.size(); ++i) {
+    if (at[i] != TRawText::npos) {
+      if (!result.empty()) {
+        result += ';';
+      }
+      result += markers[i].substr(1);
     }
   }
   return result;

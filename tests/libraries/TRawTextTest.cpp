@@ -3,6 +3,7 @@
 #include "libraries/quendle/InternalsScans.h"
 #include "platform/EEngineError.h"
 #include "platform/TMemoryStream.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,71 @@ TEST(TRawText, FindsAsTheUpperCasedCopyDidInMemoryAndThroughEveryWindowSize) {
         EXPECT_EQ(TRawText(source.Stream(), window).Find(marker, from), expected);
       }
     }
+  }
+}
+
+// The markers the scans look for, all at once.
+static const std::vector<std::string_view> ScanMarkers = {
+    "/STANDARD", "/FLATEDECODE", "/DCTDECODE", "/LZWDECODE", "/CCITTFAXDECODE", "/ASCII85DECODE",
+    "/ASCIIHEXDECODE", "/RUNLENGTHDECODE", "/JBIG2DECODE", "/JPXDECODE", "/CRYPT", "ID[<", "ID [<",
+    "/JS ", "/JAVASCRIPT", "/TYPE /SIG", "/FT /SIG", "/TYPE/SIG", "/FT/SIG", "/SIGFLAGS",
+    "/PAGELAYOUT", "SINGLEPAGE", "ONECOLUMN", "TWOCOLUMNLEFT", "TWOCOLUMNRIGHT", "/PAGEMODE",
+    "USENONE", "USEOUTLINES", "USETHUMBS", "/FULLSCREEN", "<PDFAID:", "PDFAID:PART>",
+    "PDFAID:CONFORMANCE>", " IMPORT3D ", "3D MODEL", "/TYPE/3DVIEW", "/TYPE/3DRENDERMODE",
+    "/TYPE/3DNODE", "/TYPE/3DANIMATIONSTYLE", "<PDFXID:", "<PDFX:", ">PDF/X-", "PDFUAID:",
+    "PDFUAID:PART>", "<PDFVTID:", ">PDF/VT-", "URN:FERD:PDFA", "CROSSINDUSTRYDOCUMENT",
+    ":CONFORMANCELEVEL>", ":CONFORMANCELEVEL=\"", ":VERSION>", ":VERSION=\""};
+
+static std::vector<uint64_t> EachFound(const TRawText& Text, const std::vector<std::string_view>& Markers) {
+  std::vector<uint64_t> found;
+  for (std::string_view m : Markers) {
+    found.push_back(Text.Find(m));
+  }
+  return found;
+}
+
+// One pass over several markers finds each where a search of its own does:
+// markers sharing characters and prefixes, straddling windows, at both ends,
+// folded, lower-case, empty, and longer than the text.
+TEST(TRawText, FindsEachMarkerInOnePassAsOneSearchPerMarkerDoes) {
+  struct TCase {
+    std::string Bytes;
+    std::vector<std::string_view> Markers;
+  };
+  const std::string padding(37, '.');
+  const std::vector<TCase> cases = {
+      {"/FlateDecode" + padding + "/flatedecode /DCTDecode/Standard/Crypt" + padding + "/JPXDecode",
+       {"/FLATEDECODE", "/DCTDECODE", "/STANDARD", "/CRYPT", "/JPXDECODE", "/LZWDECODE", "/JPX"}},
+      {"ID [<ab>]ID[<cd>] id[<ef>]", {"ID[<", "ID [<", "<", "]", "ID"}},
+      {"xx/JavaScript \x80\xff/js /Js" + padding + "/JS ", {"/JS ", "/JAVASCRIPT", "??", "?/JS", "/js ", ""}},
+      {"urn:ferd:pdfa" + padding + ":ConformanceLevel>BASIC<:Version=\"1.0\"CrossIndustryDocument",
+       {"URN:FERD:PDFA", "CROSSINDUSTRYDOCUMENT", ":CONFORMANCELEVEL>", ":VERSION=\"", ":VERSION>"}},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", {"AAB", "AB", "B", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB"}},
+      {"", {"/JS ", "", "X"}},
+      {std::string(50, '\xe9') + " IMPORT3D 3D Model", {" IMPORT3D ", "3D MODEL", "/TYPE/3DVIEW", "?"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Bytes);
+    const std::vector<uint64_t> expected = EachFound(TRawText(c.Bytes), c.Markers);
+    EXPECT_EQ(TRawText(c.Bytes).FindEach(c.Markers), expected);
+    for (std::size_t window = 1; window <= 24; ++window) {
+      SCOPED_TRACE(window);
+      TStreamText source(c.Bytes);
+      EXPECT_EQ(TRawText(source.Stream(), window).FindEach(c.Markers), expected);
+    }
+  }
+}
+
+TEST(TRawText, FindsEveryScanMarkerInOnePassAsOneSearchPerMarkerDoesOnTheCorpus) {
+  const std::vector<TCorpusEntry> index = CorpusIndex();
+  ASSERT_FALSE(index.empty());
+  for (const TCorpusEntry& entry : index) {
+    SCOPED_TRACE(entry.Name);
+    const std::string bytes = ReadCorpusFile(entry.Name);
+    const std::vector<uint64_t> expected = EachFound(TRawText(bytes), ScanMarkers);
+    EXPECT_EQ(TRawText(bytes).FindEach(ScanMarkers), expected);
+    TStreamText source(bytes);
+    EXPECT_EQ(TRawText(source.Stream(), 4093).FindEach(ScanMarkers), expected);
   }
 }
 
