@@ -518,6 +518,9 @@ TYztLoadResult TPDFDocument::LoadFromStream(TStream& InStream, const std::u16str
         Result = OpenSource(Password);
       }
     }
+    // A table that reads but leads to no pages node (a damaged entry, a
+    // wrong offset) is rebuilt from the object headers once.
+    if (Result == lrError && FNoPagesDict && !FRepaired) Result = OpenSource(Password, true);
   } catch (const std::exception&) {
     Result = lrError;
   }
@@ -526,8 +529,8 @@ TYztLoadResult TPDFDocument::LoadFromStream(TStream& InStream, const std::u16str
   return Result;
 }
 
-TYztLoadResult TPDFDocument::OpenSource(const std::u16string& Password) {
-  if (!ReadHeaderVersion() || !LoadXRefTable()) return lrError;
+TYztLoadResult TPDFDocument::OpenSource(const std::u16string& Password, bool Rebuild) {
+  if (!ReadHeaderVersion() || !LoadXRefTable(Rebuild)) return lrError;
   bool WrongPassword = false;
   const TPDFObject* Encrypt = FTrailer->FindValueByKeyName("Encrypt", false);
   if (As<TPDFDictionary>(Encrypt) != nullptr || As<TPDFIndRef>(Encrypt) != nullptr)
@@ -574,7 +577,7 @@ bool TPDFDocument::ReadHeaderVersion() {
   return Result;
 }
 
-bool TPDFDocument::LoadXRefTable() {
+bool TPDFDocument::LoadXRefTable(bool Rebuild) {
   TPDFSourceStream Stream(FSource);
   bool Ok = false;
   {
@@ -608,7 +611,7 @@ bool TPDFDocument::LoadXRefTable() {
 
   const bool AllAtZero = std::all_of(FXRefTable.begin(), FXRefTable.end(),
                                      [](const TPDFXRefEntry& E) { return E.InUse && E.ObjPos == 0; });
-  if (FXRefTable.size() > 5 && AllAtZero) Ok = false;
+  if ((FXRefTable.size() > 5 && AllAtZero) || Rebuild) Ok = false;
 
   if (!Ok) {
     TYztRawAnalyser Analyser;

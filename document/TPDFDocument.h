@@ -428,9 +428,11 @@ private:
   void BindPageTree(TPDFDictionary* PagesNode);
 
   // ---- Opening a file ----------------------------------------------------
-  TYztLoadResult OpenSource(const std::u16string& Password);
+  // Rebuild: take the table from the object headers whatever the file's
+  // cross-reference data says.
+  TYztLoadResult OpenSource(const std::u16string& Password, bool Rebuild = false);
   bool ReadHeaderVersion();
-  bool LoadXRefTable();
+  bool LoadXRefTable(bool Rebuild = false);
   void XRefItem(int32_t O, int64_t N, int32_t G, char T);
   void XRefTrailer(const std::string& ATrailer);
   void XRefRead(int64_t Pos);
