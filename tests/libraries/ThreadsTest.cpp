@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-// Calls from several threads at once, each on its own file: every answer is
-// the one a lone caller gets, and a text answer stays put while other threads
-// call the same library.
+// Calls from several threads at once, each on its own file or all on one:
+// every answer is the one a lone caller gets, and a text answer stays put
+// while other threads call the same library.
 
 namespace {
 
@@ -95,6 +95,34 @@ TEST(ExportThreads, EightThreadsOnDifferentFilesGetTheirOwnAnswers) {
     SCOPED_TRACE(kFiles[T]);
     EXPECT_EQ(Mismatches[T], 0);
     EXPECT_EQ(MovedTexts[T], 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportThreads, EightThreadsOnOneFileGetTheAnswersOfALoneCaller) {
+  // The same file open from every thread at once: the shared read locks and
+  // whatever the engine keeps across calls must not mix the answers.
+  const TLibraries Libraries;
+  for (const auto& [Name, Library] : Libraries.ByName) ASSERT_TRUE(Library->Loaded()) << Name;
+  for (const char* File : {"mustang-zugferd_invoice.pdf", "qpdf-V4.pdf"}) {
+    SCOPED_TRACE(File);
+    const std::u16string Path = ToU16(CorpusPath(File));
+    const TAnswers Expected = Libraries.AskAll(Path);
+    std::vector<int32_t> Mismatches(kThreads, 0);
+    std::barrier Start(kThreads);
+    std::vector<std::thread> Threads;
+    for (int32_t T = 0; T < kThreads; ++T) {
+      Threads.emplace_back([&, T] {
+        Start.arrive_and_wait();
+        for (int32_t Round = 0; Round < kRounds; ++Round)
+          if (Libraries.AskAll(Path) != Expected) ++Mismatches[T];
+      });
+    }
+    for (std::thread& Thread : Threads) Thread.join();
+    for (int32_t T = 0; T < kThreads; ++T) EXPECT_EQ(Mismatches[T], 0) << "thread " << T;
   }
 }
 
