@@ -14,7 +14,7 @@ packages=(
   clang-14
   libxml2-dev libxml2-dev:i386
   aglfn poppler-data fonts-urw-base35 icc-profiles-free
-  libfontconfig-dev
+  libfontconfig-dev libfontconfig-dev:i386
   libfltk1.3-dev libfltk1.3-dev:i386 xvfb x11-apps
   qpdf poppler-utils hyperfine
 )

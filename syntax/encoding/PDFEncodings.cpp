@@ -6,6 +6,7 @@
 #include "platform/Resources.h"
 #include "syntax/encoding/CharacterSets.h"
 #include "syntax/encoding/StandardFontMetrics.h"
+#include "syntax/encoding/TFontFamilyCache.h"
 #include "syntax/filters/EZCompressionError.h"
 #include "syntax/filters/Flate.h"
 #include "syntax/objects/TPDFArray.h"
@@ -218,5 +219,12 @@ std::string WinAnsiToPDFDoc(std::string_view Source) {
 }
 
 std::string HeiseiKakuGoW5Widths() { return FlateDecompress(std::string(FindRawResource(kHeiseiKakuGoW5Widths))); }
+
+const TTrelliqStringList& GetFontFamilies(int32_t Charset) {
+  // Filled on demand like the library's other per-call state: one cache per
+  // thread, so threads never share a growing list.
+  thread_local TFontFamilyCache Cache;
+  return Cache.GetFontFamilies(Charset);
+}
 
 std::string GetDingbatsFontProgram() { return FlateDecompress(std::string(FindRawResource(kDingbatsFontProgram))); }

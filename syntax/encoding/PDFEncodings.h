@@ -8,6 +8,7 @@
 #include "syntax/encoding/TPDFEncodingVector.h"
 
 class TPDFArray;
+class TTrelliqStringList;
 
 // Glyph names, single-byte encodings and standard-font widths for the font
 // code. The tables are built on first use from the library's raw data items;
@@ -49,6 +50,11 @@ const std::array<uint8_t, 256>& WinAnsiToPDFDocTable();
 // (blocks of 513 bytes: a high byte, then 256 big-endian widths for its low
 // bytes, 0 meaning 1000), inflated on each call.
 std::string HeiseiKakuGoW5Widths();
+
+// The sorted installed font families of a Windows character-set number
+// (DEFAULT_CHARSET 1: all). The list belongs to the calling thread's cache and
+// lives as long as that thread.
+const TTrelliqStringList& GetFontFamilies(int32_t Charset);
 
 // The Type 1 program drawn in place of ZapfDingbats, inflated on each call;
 // raises EResNotFound when the library lacks it.
