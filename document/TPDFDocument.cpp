@@ -55,7 +55,8 @@ void TPDFDocument::InitDocument() {
   FUserModDate = false;
   FUseUnsafeLayers = false;
   FRepaired = false;
-  FSource.clear();
+  FSourceBytes = TByteBuffer();
+  FSource = std::string_view();
   SourceChanged();
   FStructure = std::make_unique<TPDFStructure>();
   FStructure->OnIndObjLookup = [this](const void*, int32_t ObjNum, int32_t GenNum, TPDFObject*& Obj) {
@@ -89,7 +90,8 @@ void TPDFDocument::ClearDocument() {
   FIndObjList.clear();
   FIndObjIndex.clear();
   FIndObjKey.clear();
-  FSource.clear();
+  FSourceBytes = TByteBuffer();
+  FSource = std::string_view();
   SourceChanged();
   BindPageTree(nullptr);
   FPDFAModePossible = true;
@@ -298,8 +300,8 @@ std::string TPDFDocument::ExtractObjectSource(TPDFIndObj& IndObj) {
   if (!IndObj.FCompact) {
     const int64_t Size = static_cast<int64_t>(FSource.size());
     if (IndObj.FPosition <= 0 || IndObj.FPosition >= Size || IndObj.FLength <= 0) return std::string();
-    return FSource.substr(static_cast<size_t>(IndObj.FPosition),
-                          static_cast<size_t>(std::min(IndObj.FLength, Size - IndObj.FPosition)));
+    return std::string(FSource.substr(static_cast<size_t>(IndObj.FPosition),
+                                      static_cast<size_t>(std::min(IndObj.FLength, Size - IndObj.FPosition))));
   }
   const std::string Header = std::to_string(IndObj.FObjNum) + " " + std::to_string(IndObj.FGenNum) + " obj\r";
   std::string_view Member;
@@ -499,13 +501,15 @@ TYztLoadResult TPDFDocument::LoadFromStream(TStream& InStream, const std::u16str
   TYztLoadResult Result = lrError;
   try {
     FSourceFileSize = InStream.GetSize();
-    FSource.clear();
+    FSourceBytes = TByteBuffer();
+    FSource = std::string_view();
     SourceChanged();
     if (FSourceFileSize > 0) {
-      if (static_cast<uint64_t>(FSourceFileSize) >= FSource.max_size()) throw std::bad_alloc();
-      FSource.resize(static_cast<size_t>(FSourceFileSize));
+      if (static_cast<uint64_t>(FSourceFileSize) >= std::string_view().max_size()) throw std::bad_alloc();
+      FSourceBytes = TByteBuffer(static_cast<size_t>(FSourceFileSize));
       InStream.Seek(0, soBeginning);
-      InStream.ReadBuffer(FSource.data(), FSourceFileSize);
+      InStream.ReadBuffer(FSourceBytes.Data(), FSourceFileSize);
+      FSource = FSourceBytes.View();
     }
     SourceChanged();
     Result = OpenSource(Password);
@@ -513,7 +517,7 @@ TYztLoadResult TPDFDocument::LoadFromStream(TStream& InStream, const std::u16str
       const size_t Header = FSource.find("%PDF-");
       if (Header != std::string::npos && Header > 0) {
         FXRefObjLoaded.Clear();
-        FSource.erase(0, Header);
+        FSource.remove_prefix(Header);
         SourceChanged();
         Result = OpenSource(Password);
       }

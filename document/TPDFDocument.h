@@ -16,6 +16,7 @@
 #include "document/TPDFXRefEntry.h"
 #include "document/TPDFStorageMode.h"
 #include "document/TYztLoadResult.h"
+#include "platform/TByteBuffer.h"
 #include "syntax/lists/TYztSortedUniqueIntegerList.h"
 
 class TPDFArray;
@@ -59,7 +60,7 @@ public:
 
   TPDFStructure* Structure() const { return FStructure.get(); }
   // The whole file, byte for byte.
-  const std::string& Source() const { return FSource; }
+  std::string_view Source() const { return FSource; }
   int64_t SourceFileSize() const { return FSourceFileSize; }
   TPDFDictionary* Trailer() const { return FTrailer; }
   TPDFPageTree* PageTree() const { return FPageTree.get(); }
@@ -465,7 +466,10 @@ private:
 
   // ---- Source, arena and indirect objects --------------------------------
   std::string FVersion;
-  std::string FSource;
+  // The file's bytes, owned by FSourceBytes; a suffix of them once a junk
+  // prefix before "%PDF-" is skipped.
+  TByteBuffer FSourceBytes;
+  std::string_view FSource;
   TPDFKeywordIndex FSourceKeywords;
   std::unique_ptr<TPDFStructure> FStructure;
   std::vector<std::unique_ptr<TPDFIndObj>> FIndObjList;

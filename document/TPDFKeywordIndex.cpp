@@ -42,15 +42,20 @@ int64_t TPDFKeywordIndex::Find(TPDFKeyword Keyword, int64_t From, int64_t To) {
   From = std::max<int64_t>(From, 0);
   To = std::min(To, Size);
   if (To - From < Len) return -1;
-  if (!FTables[Keyword].Built) Build(Keyword);
-  const TTable& Table = FTables[Keyword];
-  // Occurrences beginning in From's own block, searched directly.
+  // Occurrences beginning in From's own block, searched directly; until the
+  // table is built, in the blocks after it too: most searches end near their
+  // start, and a text asked only such questions is never indexed whole.
+  TTable& Table = FTables[Keyword];
   const int64_t Block = From / kBlockSize;
-  const int64_t WindowEnd = std::min(To, (Block + 1) * kBlockSize + Len - 1);
+  const bool Near = !Table.Built && Table.DirectBytes <= Size;
+  const int64_t WindowEnd = std::min(To, (Block + (Near ? kDirectBlocks : 1)) * kBlockSize + Len - 1);
+  if (Near) Table.DirectBytes += std::max<int64_t>(WindowEnd - From, 0);
   if (WindowEnd - From >= Len) {
     const size_t Hit = FText.substr(static_cast<size_t>(From), static_cast<size_t>(WindowEnd - From)).find(Word);
     if (Hit != std::string_view::npos) return From + static_cast<int64_t>(Hit);
   }
+  if (WindowEnd >= To) return -1;
+  if (!Table.Built) Build(Keyword);
   const size_t Next = Table.NextBlock[static_cast<size_t>(Block) + 1];
   if (Next >= Table.FirstInBlock.size()) return -1;
   const int64_t Pos = static_cast<int64_t>(Next) * kBlockSize + Table.FirstInBlock[Next];

@@ -24,9 +24,14 @@ public:
 
 private:
   static constexpr int64_t kBlockSize = 4096;
+  // Blocks searched directly before a keyword's table is built.
+  static constexpr int64_t kDirectBlocks = 16;
   static constexpr uint16_t kNone = 0xFFFF;
   struct TTable {
     bool Built = false;
+    // Bytes searched directly while unbuilt; past the text's size, the table
+    // is built, so direct searches never add up to more than one pass.
+    int64_t DirectBytes = 0;
     // Offset of the first occurrence beginning in each block, kNone if none.
     std::vector<uint16_t> FirstInBlock;
     // For each block, the first block at or after it with an occurrence.

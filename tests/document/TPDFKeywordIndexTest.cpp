@@ -24,11 +24,13 @@ int64_t Scan(const std::string& Text, TPDFKeyword Keyword, int64_t From, int64_t
 TEST(TPDFKeywordIndex, AgreesWithAByteWiseScan) {
   std::mt19937 Random(7);
   const std::string Pieces[] = {"stream", "endstream", "endobj", "end", "str", "x", "\n", "obj", "eam"};
-  for (int32_t Round = 0; Round < 20; ++Round) {
-    // Sparse and dense texts, several blocks long, keywords across block edges.
+  for (int32_t Round = 0; Round < 24; ++Round) {
+    // Sparse and dense texts, several blocks long, keywords across block edges;
+    // the longer ones reach past what is searched before the tables are built.
     std::string Text;
     const int32_t Filler = Round % 2 == 0 ? 1 : 400;
-    while (Text.size() < 20000) {
+    const size_t Length = Round < 20 ? 20000 : 300000;
+    while (Text.size() < Length) {
       const std::string& Piece = Pieces[Random() % 9];
       Text += Random() % Filler == 0 ? Piece : std::string(Random() % 50, 'x');
     }
@@ -36,8 +38,8 @@ TEST(TPDFKeywordIndex, AgreesWithAByteWiseScan) {
     Index.Reset(Text);
     for (int32_t Query = 0; Query < 300; ++Query) {
       const auto Keyword = static_cast<TPDFKeyword>(Random() % 3);
-      const int64_t From = static_cast<int64_t>(Random() % 21000) - 500;
-      const int64_t To = From + static_cast<int64_t>(Random() % 12000);
+      const int64_t From = static_cast<int64_t>(Random() % (Length + 1000)) - 500;
+      const int64_t To = From + static_cast<int64_t>(Random() % (Length * 3 / 5));
       ASSERT_EQ(Index.Find(Keyword, From, To), Scan(Text, Keyword, From, To))
           << Round << " " << Keyword << " " << From << " " << To;
     }
