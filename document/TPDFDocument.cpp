@@ -522,9 +522,12 @@ TYztLoadResult TPDFDocument::LoadFromStream(TStream& InStream, const std::u16str
         Result = OpenSource(Password);
       }
     }
-    // A table that reads but leads to no pages node (a damaged entry, a
-    // wrong offset) is rebuilt from the object headers once.
-    if (Result == lrError && FNoPagesDict && !FRepaired) Result = OpenSource(Password, true);
+    // A table that reads but leads to no pages node or no /Encrypt
+    // dictionary (a damaged entry, a wrong offset) is rebuilt from the
+    // object headers once.
+    const bool NoEncryptDict = Result == lrWrongPassword && FTrailer != nullptr &&
+                               As<TPDFDictionary>(FTrailer->FindValueByKeyName("Encrypt", true)) == nullptr;
+    if (!FRepaired && ((Result == lrError && FNoPagesDict) || NoEncryptDict)) Result = OpenSource(Password, true);
   } catch (const std::exception&) {
     Result = lrError;
   }
