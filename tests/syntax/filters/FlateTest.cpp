@@ -5,6 +5,8 @@
 #include "syntax/filters/EZCompressionError.h"
 
 #include <gtest/gtest.h>
+
+#include "support/ByteList.h"
 #include <zlib.h>
 
 #include <random>
@@ -12,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> Values) {
-  std::string s;
-  for (int v : Values) s += static_cast<char>(v);
-  return s;
-}
 
 std::string RandomBytes(size_t Count, uint32_t Seed) {
   std::mt19937 rng(Seed);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ByteList.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -86,12 +88,6 @@ std::string Nine(const std::vector<uint32_t>& Codes, bool LsbFirst = false) {
   TCodePacker packer(LsbFirst);
   for (uint32_t c : Codes) packer.Put(c, 9);
   return packer.Bytes();
-}
-
-std::string Bytes(std::initializer_list<int> Values) {
-  std::string s;
-  for (int v : Values) s += static_cast<char>(v);
-  return s;
 }
 
 // The first code, then codes that each equal the next free entry: entry k

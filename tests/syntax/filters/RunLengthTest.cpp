@@ -2,17 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ByteList.h"
+
 #include <string>
-
-namespace {
-
-std::string Bytes(std::initializer_list<int> Values) {
-  std::string s;
-  for (int v : Values) s += static_cast<char>(v);
-  return s;
-}
-
-} // namespace
 
 TEST(RunLength, DecodesLiteralsRepeatsAndTheEndCode) {
   struct Case {

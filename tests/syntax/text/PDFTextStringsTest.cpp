@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ByteList.h"
+
 #include <thread>
 #include <vector>
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> Values) {
-  std::string result;
-  for (int v : Values) result.push_back(static_cast<char>(v));
-  return result;
-}
 
 TEST(PDFDocToUnicode, CodesThatDifferFromLatin1) {
   const std::pair<int, char16_t> cases[] = {

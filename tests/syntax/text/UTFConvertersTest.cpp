@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/ByteList.h"
 
-std::string Bytes(std::initializer_list<int> Values) {
-  std::string result;
-  for (int v : Values) result.push_back(static_cast<char>(v));
-  return result;
-}
+namespace {
 
 // The stored units of a big-endian form, as bytes in memory order (low byte first).
 std::string StoredBytes(const std::u16string& Units) {
