@@ -181,9 +181,6 @@ TEST(DecryptObjectByNumber, DoesNothingWithoutEncryption) {
 
 // ---- Corpus ------------------------------------------------------------------------
 
-// /Identity /StmF or /StrF: not understood, so no password opens them.
-const std::vector<std::string> kIdentityFiles{"pdfjs-auth-event-ef-open.pdf", "pdfjs-bug1782186.pdf",
-                                              "qpdf-nontrivial-crypt-filter.pdf", "qpdf-unfilterable-with-crypt.pdf"};
 // By the handler's own key-length rules (see its unit tests): the empty
 // password matches the first's /U with the 48-bit key its /StdCF /Length
 // names, but its object streams do not inflate with that key, so no catalog
@@ -191,10 +188,6 @@ const std::vector<std::string> kIdentityFiles{"pdfjs-auth-event-ef-open.pdf", "p
 // qpdf opens.
 const std::map<std::string, TYztLoadResult> kUnlikeQpdf{{"pdfjs-issue19484_2.pdf", lrError},
                                                         {"qpdf-bad-encryption-length.pdf", lrWrongPassword}};
-
-bool Listed(const std::vector<std::string>& List, const std::string& Name) {
-  return std::find(List.begin(), List.end(), Name) != List.end();
-}
 
 TEST(DocumentCorpus, EncryptedFilesOpenAsQpdfOpensThem) {
   const auto Passwords = CorpusPasswords();
@@ -207,7 +200,7 @@ TEST(DocumentCorpus, EncryptedFilesOpenAsQpdfOpensThem) {
     std::vector<std::string> Right;
     if (Known != Passwords.end()) Right = {Known->second.User, Known->second.Owner};
     Right.erase(std::remove(Right.begin(), Right.end(), std::string()), Right.end());
-    if (Listed(kIdentityFiles, Entry.Name)) {
+    if (HasIdentityCryptFilter(Entry.Name)) {
       TPDFDocument Doc;
       EXPECT_EQ(Doc.LoadFromString(Text, u""), lrWrongPassword);
       for (const std::string& P : Right) EXPECT_EQ(Doc.LoadFromString(Text, UTF8ToWide(P)), lrWrongPassword);
@@ -242,7 +235,7 @@ TEST(DocumentCorpus, EncryptedObjectsReadAsQpdfShowsThem) {
   const auto Passwords = CorpusPasswords();
   for (const TCorpusEntry& Entry : CorpusIndex()) {
     if (!Entry.HasTag("encrypted") || Entry.HasTag("password-unknown")) continue;
-    if (Listed(kIdentityFiles, Entry.Name) || kUnlikeQpdf.count(Entry.Name) != 0) continue;
+    if (HasIdentityCryptFilter(Entry.Name) || kUnlikeQpdf.count(Entry.Name) != 0) continue;
     SCOPED_TRACE(Entry.Name);
     const auto Known = Passwords.find(Entry.Name);
     const std::string Password = Known != Passwords.end() ? Known->second.User : std::string();

@@ -449,15 +449,6 @@ TEST(DocumentID, ReadsAndMakesTheID) {
 
 // ---- Corpus files ------------------------------------------------------------------
 
-// Files whose /StmF or /StrF is /Identity: the handler does not understand
-// them, so no password opens them.
-const std::vector<std::string> kIdentityCryptFilterFiles{
-    "pdfjs-auth-event-ef-open.pdf",
-    "pdfjs-bug1782186.pdf",
-    "qpdf-nontrivial-crypt-filter.pdf",
-    "qpdf-unfilterable-with-crypt.pdf",
-};
-
 // Where this handler and qpdf part, by design:
 // - pdfjs-issue19484_2.pdf: /V 4 with /CFM /V2 and /StdCF /Length 6 is a
 //   48-bit key, and with it the empty password is the user password; qpdf
@@ -479,8 +470,7 @@ TEST(Corpus, PasswordsOpenWhatQpdfOpens) {
     SCOPED_TRACE(Entry.Name);
     TEncryptedFile File(ReadCorpusFile(Entry.Name));
     ASSERT_NE(File.Trailer, nullptr);
-    const bool Identity = std::find(kIdentityCryptFilterFiles.begin(), kIdentityCryptFilterFiles.end(), Entry.Name) !=
-                          kIdentityCryptFilterFiles.end();
+    const bool Identity = HasIdentityCryptFilter(Entry.Name);
     EXPECT_EQ(File.Security.GetEncrypted(), Identity ? peUnknownEncryption : peEncrypted);
     const auto Known = Passwords.find(Entry.Name);
     if (Identity) {
@@ -525,9 +515,7 @@ TEST(Corpus, ObjectsDecryptAsQpdfShowsThem) {
   for (const TCorpusEntry& Entry : CorpusIndex()) {
     if (!Entry.HasTag("encrypted") || Entry.HasTag("password-unknown")) continue;
     if (kEmptyPasswordOpensUnlikeQpdf.count(Entry.Name) != 0) continue;
-    if (std::find(kIdentityCryptFilterFiles.begin(), kIdentityCryptFilterFiles.end(), Entry.Name) !=
-        kIdentityCryptFilterFiles.end())
-      continue;
+    if (HasIdentityCryptFilter(Entry.Name)) continue;
     SCOPED_TRACE(Entry.Name);
     const auto Known = Passwords.find(Entry.Name);
     const std::string Password = Known != Passwords.end() ? Known->second.User : std::string();

@@ -23,6 +23,12 @@ const std::vector<TQpdfStrength>& QpdfStrengths() {
   return Strengths;
 }
 
+bool HasIdentityCryptFilter(const std::string& CorpusName) {
+  static const std::vector<std::string> Files{"pdfjs-auth-event-ef-open.pdf", "pdfjs-bug1782186.pdf",
+                                              "qpdf-nontrivial-crypt-filter.pdf", "qpdf-unfilterable-with-crypt.pdf"};
+  return std::find(Files.begin(), Files.end(), CorpusName) != Files.end();
+}
+
 std::string PlainTestPDF() {
   const std::string Content = "BT /F1 12 Tf 10 10 Td (Hello secret) Tj ET";
   const std::string Metadata = "<?xpacket begin=''?><x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='r'?>";

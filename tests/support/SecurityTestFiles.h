@@ -30,6 +30,10 @@ struct TQpdfStrength {
 // Each revision qpdf writes, weakest first.
 const std::vector<TQpdfStrength>& QpdfStrengths();
 
+// Whether the corpus file of that name has /Identity as its /StmF or /StrF:
+// the handler does not understand those, so no password opens them.
+bool HasIdentityCryptFilter(const std::string& CorpusName);
+
 // The strings and stream data inside an object, by a path of sorted keys and
 // indexes, so that two readings of one object compare whatever their layout.
 std::map<std::string, std::string> StringsOf(const TPDFObject* Obj);
