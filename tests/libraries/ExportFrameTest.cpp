@@ -3,12 +3,11 @@
 #include "libraries/frame/TLibraryState.h"
 #include "platform/EEngineError.h"
 #include "platform/FileAttributes.h"
-#include "platform/TMemoryStream.h"
+#include "support/TFailingStream.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -147,19 +146,6 @@ TEST(ExportFrame, LoadFileAsTextReadsEveryByte) {
   }
   EXPECT_ANY_THROW(LoadFileAsText(ToU16(folder.PathOf("missing.pdf"))));
 }
-
-// A stream whose reads stop after Good bytes, as a failing disk makes them.
-class TFailingStream final : public TMemoryStream {
-public:
-  explicit TFailingStream(int64_t Good) : FGood(Good) {}
-  int64_t Read(void* Buffer, int64_t Count) override {
-    const int64_t Allowed = std::min(Count, FGood - GetPosition());
-    return Allowed <= 0 ? 0 : TMemoryStream::Read(Buffer, Allowed);
-  }
-
-private:
-  int64_t FGood;
-};
 
 TEST(ExportFrame, ReadThatFailsPartWayGivesNoText) {
   const std::string Bytes = "%PDF-1.4 /JavaScript " + std::string(5000, 'x');

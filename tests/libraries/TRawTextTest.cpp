@@ -3,6 +3,7 @@
 #include "libraries/quendle/InternalsScans.h"
 #include "platform/EEngineError.h"
 #include "platform/TMemoryStream.h"
+#include "support/TFailingStream.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -168,22 +169,9 @@ TEST(TRawText, ScansAnswerAlikeInMemoryAndThroughWindows) {
   }
 }
 
-// A stream that gives up after Good bytes, as a failing disk does.
-class TShortStream final : public TMemoryStream {
-public:
-  explicit TShortStream(int64_t Good) : FGood(Good) {}
-  int64_t Read(void* Buffer, int64_t Count) override {
-    const int64_t allowed = std::min(Count, FGood - GetPosition());
-    return allowed <= 0 ? 0 : TMemoryStream::Read(Buffer, allowed);
-  }
-
-private:
-  int64_t FGood;
-};
-
 TEST(TRawText, AWindowThatCannotBeReadRaises) {
   const std::string bytes = std::string(100, 'x') + "/JS ";
-  TShortStream stream(50);
+  TFailingStream stream(50);
   stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   const TRawText text(stream, 16);
   EXPECT_THROW(text.Find("/JS "), EEngineError);
