@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -30,7 +30,7 @@ struct TFileState {
   std::string Bytes;
 };
 
-TFileState FileStateOf(const std::string& Path, bool WithBytes) {
+TFileState FileStateOf(const std::string& Path) {
   TFileState state;
   struct stat info {};
   if (stat(Path.c_str(), &info) != 0)
@@ -39,13 +39,12 @@ TFileState FileStateOf(const std::string& Path, bool WithBytes) {
   state.Size = info.st_size;
   state.Mode = info.st_mode;
   state.Modified = info.st_mtim;
-  if (WithBytes)
-    state.Bytes = ReadFileBytes(Path);
+  state.Bytes = ReadFileBytes(Path);
   return state;
 }
 
 // Empty when nothing changed, else what did.
-std::string CompareStates(const TFileState& Before, const TFileState& After, bool WithBytes) {
+std::string CompareStates(const TFileState& Before, const TFileState& After) {
   if (!After.Exists)
     return "the file is gone";
   if (After.Size != Before.Size)
@@ -54,73 +53,153 @@ std::string CompareStates(const TFileState& Before, const TFileState& After, boo
     return "its mode changed";
   if (After.Modified.tv_sec != Before.Modified.tv_sec || After.Modified.tv_nsec != Before.Modified.tv_nsec)
     return "its modification time changed";
-  if (WithBytes && After.Bytes != Before.Bytes)
+  if (After.Bytes != Before.Bytes)
     return "its bytes changed";
   return "";
 }
 
-TCallBounds Bounds() {
-  TCallBounds bounds;
+TCallSetup ExportSetup() {
+  TCallSetup setup;
+  setup.Runner = EXPORT_CALL_PROGRAM;
   // Sanitizers and the emulator make a call several times slower.
-  bounds.CpuSeconds = (ENGINE_SANITIZED || EXPORT_CALL_EMULATOR[0] != '\0') ? 60 : 20;
-  bounds.MemoryMB = 2048;
-  return bounds;
+  setup.CpuSeconds = (ENGINE_SANITIZED || EXPORT_CALL_EMULATOR[0] != '\0') ? 60 : 20;
+  setup.MemoryMB = 2048;
+  return setup;
 }
 
-// Runs every export on each file, the calls spread over every core; answers
-// the faults found, "file: fault" one a line.
-std::vector<std::string> EveryExportOnEach(const std::vector<std::string>& Paths) {
-  const auto& exports = ExportCatalog();
-  std::vector<TFileState> before;
-  for (const auto& path : Paths)
-    before.push_back(FileStateOf(path, true));
+std::vector<std::string> ExportNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : ExportCatalog())
+    names.push_back(entry.Name);
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& Items, const char* Separator) {
+  std::string out;
+  for (const auto& item : Items)
+    out += (out.empty() ? "" : Separator) + item;
+  return out;
+}
+
+// The faults of one group of calls on one file, each laid on its call: a group
+// that fails runs again one call per child. A fault none of them shows alone
+// is the group's.
+std::vector<std::string> FaultsOfGroup(const std::string& Path, const std::vector<std::string>& Group,
+                                       const TCallSetup& Setup) {
+  TFileState before = FileStateOf(Path);
+  const TGuardedCall run = RunGuardedCalls(Group, Path, Setup);
+  const std::string change = CompareStates(before, FileStateOf(Path));
+  if (run.Finished && change.empty())
+    return {};
+  std::vector<std::string> faults;
+  for (const auto& name : Group) {
+    before = FileStateOf(Path);
+    const TGuardedCall alone = RunGuardedCalls({name}, Path, Setup);
+    const std::string changed = CompareStates(before, FileStateOf(Path));
+    if (!alone.Finished)
+      faults.push_back(Path + ": " + alone.Outcome);
+    if (!changed.empty())
+      faults.push_back(Path + ": " + name + ": " + changed);
+  }
+  if (faults.empty())
+    faults.push_back(Path + ": only after one another (" + Joined(Group, " ") + "): " +
+                     (run.Finished ? change : run.Outcome));
+  return faults;
+}
+
+// Runs every group of calls on each file, the groups spread over every core,
+// the largest files first; answers the faults found, "file: fault" one a line.
+std::vector<std::string> EveryGroupOnEach(std::vector<std::string> Paths,
+                                          const std::vector<std::vector<std::string>>& Groups,
+                                          const TCallSetup& Setup) {
+  std::map<std::string, off_t> sizes;
+  for (const auto& path : Paths) {
+    struct stat info {};
+    sizes[path] = stat(path.c_str(), &info) == 0 ? info.st_size : 0;
+  }
+  std::stable_sort(Paths.begin(), Paths.end(),
+                   [&](const std::string& A, const std::string& B) { return sizes[A] > sizes[B]; });
   std::vector<std::string> faults;
   std::mutex guard;
   std::atomic<size_t> next{0};
-  const size_t jobs = Paths.size() * exports.size();
+  const size_t jobs = Paths.size() * Groups.size();
   std::vector<std::thread> workers;
   const unsigned count = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned w = 0; w < count; ++w)
     workers.emplace_back([&] {
       for (size_t job = next++; job < jobs; job = next++) {
-        const size_t file = job / exports.size();
-        const TExportEntry& entry = exports[job % exports.size()];
-        const TGuardedCall call = RunGuardedCall(entry.Name, Paths[file], Bounds());
-        const std::string change = CompareStates(before[file], FileStateOf(Paths[file], false), false);
+        const auto found = FaultsOfGroup(Paths[job / Groups.size()], Groups[job % Groups.size()], Setup);
         std::lock_guard<std::mutex> lock(guard);
-        if (!call.Finished)
-          faults.push_back(Paths[file] + ": " + entry.Name + " " + call.Outcome);
-        if (!change.empty())
-          faults.push_back(Paths[file] + ": " + entry.Name + ": " + change);
+        faults.insert(faults.end(), found.begin(), found.end());
       }
     });
   for (auto& worker : workers)
     worker.join();
-  for (size_t file = 0; file < Paths.size(); ++file) {
-    const std::string change = CompareStates(before[file], FileStateOf(Paths[file], true), true);
-    if (!change.empty())
-      faults.push_back(Paths[file] + ": after every export: " + change);
-  }
   return faults;
-}
-
-std::string Lines(const std::vector<std::string>& Items) {
-  std::string out;
-  for (const auto& item : Items)
-    out += item + "\n";
-  return out;
 }
 
 TEST(ExportRobustness, TheRunnerCallsEveryExport) {
   TempFolder folder("export-robustness");
   const std::string path = folder.Write("blank.pdf", "%PDF-1.4\n%%EOF\n");
   for (const auto& entry : ExportCatalog()) {
-    const TGuardedCall call = RunGuardedCall(entry.Name, folder.PathOf("missing.pdf"), Bounds());
+    const TGuardedCall call = RunGuardedCall(entry.Name, folder.PathOf("missing.pdf"), ExportSetup());
     EXPECT_TRUE(call.Finished) << entry.Name << " " << call.Outcome;
     EXPECT_EQ(call.Answer, "9001") << entry.Name;
   }
-  EXPECT_FALSE(RunGuardedCall("NoSuchExport", path, Bounds()).Finished);
+  EXPECT_FALSE(RunGuardedCall("NoSuchExport", path, ExportSetup()).Finished);
+  EXPECT_FALSE(RunGuardedCalls({"GetPDFPageCount", "NoSuchExport"}, path, ExportSetup()).Finished);
 }
+
+// Each planted export fails in one way; the sweep must name it and why, and
+// not the sound calls run with it.
+struct TPlantedFault {
+  const char* Export;
+  const char* Shows;           // in the fault's line
+  const char* ShowsSanitized;  // in the sanitizer build
+  bool NeedsLeakCheck;
+  bool NeedsMemoryBound;
+};
+
+void PrintTo(const TPlantedFault& Fault, std::ostream* Out) { *Out << Fault.Export; }
+
+const TPlantedFault PlantedFaults[] = {
+    {"PlantedCrash", "Segmentation fault", "SEGV", false, false},
+    {"PlantedSpin", "CPU time limit exceeded", "CPU time limit exceeded", false, false},
+    {"PlantedSleep", "wall-clock", "wall-clock", false, false},
+    {"PlantedLeak", "", "leaked", true, false},
+    {"PlantedGrow", "bad_alloc", "hard rss limit exhausted", false, true},
+    {"PlantedTouch", "modification time changed", "modification time changed", false, false},
+    {"PlantedRewrite", "bytes changed", "bytes changed", false, false},
+};
+
+class PlantedFaultTest : public testing::TestWithParam<TPlantedFault> {};
+
+TEST_P(PlantedFaultTest, IsReportedOnItsCall) {
+  const TPlantedFault& fault = GetParam();
+  if (fault.NeedsLeakCheck && !ENGINE_SANITIZED)
+    GTEST_SKIP() << "leaks are found by the sanitizer build";
+  if (fault.NeedsMemoryBound && EXPORT_CALL_EMULATOR[0] != '\0')
+    GTEST_SKIP() << "the emulator needs the address space a bound would take";
+  TempFolder folder("export-planted");
+  const std::string path = folder.Write("planted.pdf", "%PDF-1.4\n%%EOF\n");
+  TCallSetup setup;
+  setup.Runner = PLANTED_CALL_PROGRAM;
+  setup.CpuSeconds = 1;
+  setup.WallSeconds = 3;
+  setup.MemoryMB = 512;
+  const auto faults = EveryGroupOnEach({path}, {{"PlantedAnswer", fault.Export, "PlantedAnswer"}}, setup);
+  const std::string shows = ENGINE_SANITIZED ? fault.ShowsSanitized : fault.Shows;
+  const std::string lines = Joined(faults, "\n");
+  EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& Line) {
+    return Line.find(fault.Export) != std::string::npos && Line.find(shows) != std::string::npos;
+  })) << lines;
+  EXPECT_EQ(lines.find("PlantedAnswer"), std::string::npos) << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, PlantedFaultTest, testing::ValuesIn(PlantedFaults),
+                         [](const testing::TestParamInfo<TPlantedFault>& Info) {
+                           return std::string(Info.param.Export + 7);
+                         });
 
 // Faults of lower layers that a hostile file shows and that are not fixed yet.
 const std::map<std::string, std::string> KnownFaults = {
@@ -135,8 +214,13 @@ TEST_P(HostileFileTest, EveryExportAnswersWithinBounds) {
     GTEST_SKIP() << known->second;
   TempFolder folder("export-hostile");
   const std::string path = folder.Write(GetParam().Name, GetParam().Make());
-  const auto faults = EveryExportOnEach({path});
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  // One call per child: a hostile file can take a call many seconds, and
+  // alone the calls spread over every core.
+  std::vector<std::vector<std::string>> alone;
+  for (const auto& name : ExportNames())
+    alone.push_back({name});
+  const auto faults = EveryGroupOnEach({path}, alone, ExportSetup());
+  EXPECT_TRUE(faults.empty()) << Joined(faults, "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, HostileFileTest, testing::ValuesIn(HostileFiles()),
@@ -148,17 +232,18 @@ INSTANTIATE_TEST_SUITE_P(Hostile, HostileFileTest, testing::ValuesIn(HostileFile
                          });
 
 TEST(ExportRobustness, EveryExportOnEveryCorpusFile) {
+  // The sanitizers find what the plain builds would pass over; there the
+  // hostile files and the planted faults show the guard works.
   if (!ENGINE_SANITIZED)
     GTEST_SKIP() << "runs under the sanitizer build";
-  // Not yet within its time bound on two cores; run by hand until it is.
-  if (!std::getenv("ENGINE_CORPUS_SWEEP"))
-    GTEST_SKIP() << "set ENGINE_CORPUS_SWEEP=1 to run";
   std::vector<std::string> paths;
   for (const auto& entry : CorpusIndex())
     paths.push_back(CorpusPath(entry.Name));
   ASSERT_FALSE(paths.empty()) << "no corpus index";
-  const auto faults = EveryExportOnEach(paths);
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  // One child per file calls every export in turn, as a program using the
+  // libraries would: starting a sanitized process costs more than most calls.
+  const auto faults = EveryGroupOnEach(paths, {ExportNames()}, ExportSetup());
+  EXPECT_TRUE(faults.empty()) << Joined(faults, "\n");
 }
 
 } // namespace

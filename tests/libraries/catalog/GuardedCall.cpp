@@ -10,72 +10,149 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
-TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, const TCallBounds& Bounds) {
+namespace {
+
+// The line of the child's error output that says why it ended: a sanitizer's
+// summary, else its first report line, else the C++ run time's last words.
+std::string Reason(const std::string& Errors) {
+  std::string first;
+  for (const auto& line : SplitList(Errors, '\n')) {
+    if (line.rfind("SUMMARY: ", 0) == 0)
+      return line;
+    if (first.empty() && (line.find("Sanitizer") != std::string::npos || line.find("runtime error") != std::string::npos ||
+                          line.rfind("terminate called", 0) == 0))
+      first = line;
+  }
+  return first;
+}
+
+struct TChild {
+  pid_t Pid = -1;
+  int Output = -1;
+  int Errors = -1;
+};
+
+// Starts the runner with Arguments; the child's CPU time is limited to
+// CpuSeconds (SIGXCPU, then SIGKILL 5 s later) and its memory to MemoryMB.
+TChild Start(const std::vector<std::string>& Arguments, rlim_t CpuSeconds, int MemoryMB) {
   std::vector<std::string> command = SplitList(EXPORT_CALL_EMULATOR, '|');
-  command.push_back(EXPORT_CALL_PROGRAM);
-  command.push_back(Export);
-  command.push_back(Path);
+  command.insert(command.end(), Arguments.begin(), Arguments.end());
   // AddressSanitizer reserves far more address space than it uses, so under
   // it the bound is its own resident-size limit; otherwise the address space.
+  // The environment is made here: between fork and exec only calls that
+  // allocate nothing are safe.
+  std::vector<std::string> environment;
+  for (char** item = environ; *item; ++item)
+    if (std::strncmp(*item, "ASAN_OPTIONS=", 13) != 0)
+      environment.emplace_back(*item);
 #if ENGINE_SANITIZED
-  const std::string asan = "ASAN_OPTIONS=hard_rss_limit_mb=" + std::to_string(Bounds.MemoryMB) +
-                           ":detect_leaks=1";
+  environment.push_back("ASAN_OPTIONS=hard_rss_limit_mb=" + std::to_string(MemoryMB) + ":detect_leaks=1");
 #endif
+  std::vector<char*> envp;
+  for (auto& item : environment)
+    envp.push_back(item.data());
+  envp.push_back(nullptr);
   int output[2];
-  TGuardedCall result;
-  if (pipe(output) != 0) {
-    result.Outcome = "no pipe";
-    return result;
+  int errors[2];
+  TChild child;
+  if (pipe2(output, O_CLOEXEC) != 0)
+    return child;
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    close(output[0]);
+    close(output[1]);
+    return child;
   }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    rlimit cpu{rlim_t(Bounds.CpuSeconds), rlim_t(Bounds.CpuSeconds) + 5};
+  std::vector<char*> argv;
+  for (auto& arg : command)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  child.Pid = fork();
+  if (child.Pid == 0) {
+    rlimit cpu{CpuSeconds, CpuSeconds + 5};
     setrlimit(RLIMIT_CPU, &cpu);
-#if ENGINE_SANITIZED
-    putenv(const_cast<char*>(asan.c_str()));
-#else
+#if !ENGINE_SANITIZED
     if (std::strlen(EXPORT_CALL_EMULATOR) == 0) {
-      rlimit memory{rlim_t(Bounds.MemoryMB) << 20, rlim_t(Bounds.MemoryMB) << 20};
+      rlimit memory{rlim_t(MemoryMB) << 20, rlim_t(MemoryMB) << 20};
       setrlimit(RLIMIT_AS, &memory);
     }
 #endif
     dup2(output[1], 1);
-    close(output[0]);
-    close(output[1]);
-    std::vector<char*> argv;
-    for (auto& arg : command)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
+    dup2(errors[1], 2);
+    execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(output[1]);
-  // A call that waits without spending CPU time is ended by the clock.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Bounds.CpuSeconds * 3 + 30);
-  pollfd wait{output[0], POLLIN, 0};
+  close(errors[1]);
+  child.Output = output[0];
+  child.Errors = errors[0];
+  if (child.Pid < 0) {
+    close(child.Output);
+    close(child.Errors);
+  }
+  return child;
+}
+
+// Watches the child to its end. Each "call NAME" line it prints starts a call:
+// the wall clock restarts and a fault from then on is that call's.
+TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
+  TGuardedCall result;
+  if (Child.Pid < 0) {
+    result.Outcome = "not started";
+    return result;
+  }
+  const auto wall = std::chrono::seconds(Setup.WallSeconds > 0 ? Setup.WallSeconds : Setup.CpuSeconds * 3 + 30);
+  // Starting up (the sanitizers' or the emulator's start too) has time of its own.
+  auto deadline = std::chrono::steady_clock::now() + wall + std::chrono::seconds(30);
+  std::string running;
+  std::string last;
+  std::string errors;
+  std::string pending;
   bool timedOut = false;
-  for (;;) {
-    const int ready = poll(&wait, 1, 1000);
-    if (ready > 0) {
-      char buffer[4096];
-      const ssize_t got = read(output[0], buffer, sizeof buffer);
-      if (got <= 0)
-        break;
-      result.Answer.append(buffer, static_cast<size_t>(got));
-    }
+  pollfd streams[2] = {{Child.Output, POLLIN, 0}, {Child.Errors, POLLIN, 0}};
+  while (streams[0].fd >= 0 || streams[1].fd >= 0) {
+    if (poll(streams, 2, 200) > 0)
+      for (auto& stream : streams) {
+        if (stream.fd < 0 || stream.revents == 0)
+          continue;
+        char buffer[4096];
+        const ssize_t got = read(stream.fd, buffer, sizeof buffer);
+        if (got <= 0) {
+          close(stream.fd);
+          stream.fd = -1;
+        } else if (stream.fd == Child.Errors) {
+          // Passed on, so a sanitizer's report shows in the test's output.
+          ssize_t written = write(2, buffer, size_t(got));
+          (void)written;
+          errors.append(buffer, size_t(got));
+        } else if (!ByLines) {
+          result.Answer.append(buffer, size_t(got));
+        } else {
+          pending.append(buffer, size_t(got));
+          for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            if (line.rfind("call ", 0) == 0) {
+              running = line.substr(5);
+              deadline = std::chrono::steady_clock::now() + wall;
+            } else if (line.rfind("done ", 0) == 0) {
+              last = running;
+              running.clear();
+            }
+          }
+        }
+      }
     if (std::chrono::steady_clock::now() > deadline) {
       timedOut = true;
-      kill(pid, SIGKILL);
+      kill(Child.Pid, SIGKILL);
       break;
     }
   }
-  close(output[0]);
+  for (auto& stream : streams)
+    if (stream.fd >= 0)
+      close(stream.fd);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(Child.Pid, &status, 0);
   if (!result.Answer.empty() && result.Answer.back() == '\n')
     result.Answer.pop_back();
   if (timedOut)
@@ -87,6 +164,29 @@ TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, 
   else {
     result.Finished = true;
     result.Outcome = "answered";
+    return result;
   }
+  const std::string reason = Reason(errors);
+  if (!reason.empty())
+    result.Outcome += " (" + reason + ")";
+  if (ByLines && !running.empty())
+    result.Outcome = running + ": " + result.Outcome;
+  else if (ByLines)
+    result.Outcome = (last.empty() ? "before any call: " : "at the end, after " + last + ": ") + result.Outcome;
   return result;
+}
+
+} // namespace
+
+TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, const TCallSetup& Setup) {
+  return Watch(Start({Setup.Runner, Export, Path}, rlim_t(Setup.CpuSeconds), Setup.MemoryMB), Setup, false);
+}
+
+TGuardedCall RunGuardedCalls(const std::vector<std::string>& Exports, const std::string& Path,
+                             const TCallSetup& Setup) {
+  std::vector<std::string> arguments = {Setup.Runner, "--each", std::to_string(Setup.CpuSeconds), Path};
+  arguments.insert(arguments.end(), Exports.begin(), Exports.end());
+  // Each call moves the soft limit up by its own share; this is the hard end.
+  const rlim_t total = rlim_t(Setup.CpuSeconds + 5) * Exports.size() + 60;
+  return Watch(Start(arguments, total, Setup.MemoryMB), Setup, true);
 }

@@ -1,19 +1,27 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// One export called once on one file by the one-call runner, in a child
-// process with a CPU-time limit and a memory bound.
+// Exports called by a runner (export-call or a double of it) in a child
+// process with a CPU-time limit, a wall-clock limit and a memory bound.
 struct TGuardedCall {
-  bool Finished = false;  // ended by itself with exit code 0
-  std::string Outcome;    // how it ended, for messages
-  std::string Answer;     // what it printed
+  bool Finished = false;  // every call answered and the child ended with exit code 0
+  std::string Outcome;    // how it ended, for messages: the call running then, and why
+  std::string Answer;     // what a single call printed
 };
 
-// Seconds of CPU time one call may take, and megabytes it may hold.
-struct TCallBounds {
+// The runner, and the bounds of one call.
+struct TCallSetup {
+  std::string Runner;
   int CpuSeconds = 60;
   int MemoryMB = 2048;
+  int WallSeconds = 0;  // 0: three times the CPU time and 30 s more
 };
 
-TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, const TCallBounds& Bounds);
+// One export once, its answer kept.
+TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, const TCallSetup& Setup);
+
+// The exports one after another in one child, each with the bounds of one call.
+TGuardedCall RunGuardedCalls(const std::vector<std::string>& Exports, const std::string& Path,
+                             const TCallSetup& Setup);
