@@ -158,6 +158,7 @@ struct TPlantedFault {
   const char* ShowsSanitized;  // in the sanitizer build
   bool NeedsLeakCheck;
   bool NeedsMemoryBound;
+  int WallSeconds = 60;  // short only where the wall clock is what must end it
 };
 
 void PrintTo(const TPlantedFault& Fault, std::ostream* Out) { *Out << Fault.Export; }
@@ -165,7 +166,7 @@ void PrintTo(const TPlantedFault& Fault, std::ostream* Out) { *Out << Fault.Expo
 const TPlantedFault PlantedFaults[] = {
     {"PlantedCrash", "Segmentation fault", "SEGV", false, false},
     {"PlantedSpin", "CPU time limit exceeded", "CPU time limit exceeded", false, false},
-    {"PlantedSleep", "wall-clock", "wall-clock", false, false},
+    {"PlantedSleep", "wall-clock", "wall-clock", false, false, 3},
     {"PlantedLeak", "", "leaked", true, false},
     {"PlantedGrow", "bad_alloc", "hard rss limit exhausted", false, true},
     {"PlantedTouch", "modification time changed", "modification time changed", false, false},
@@ -185,7 +186,7 @@ TEST_P(PlantedFaultTest, IsReportedOnItsCall) {
   TCallSetup setup;
   setup.Runner = PLANTED_CALL_PROGRAM;
   setup.CpuSeconds = 1;
-  setup.WallSeconds = 3;
+  setup.WallSeconds = fault.WallSeconds;
   setup.MemoryMB = 512;
   const auto faults = EveryGroupOnEach({path}, {{"PlantedAnswer", fault.Export, "PlantedAnswer"}}, setup);
   const std::string shows = ENGINE_SANITIZED ? fault.ShowsSanitized : fault.Shows;
