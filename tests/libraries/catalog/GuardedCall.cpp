@@ -1,6 +1,7 @@
 #include "GuardedCall.h"
 
 #include "support/SplitList.h"
+#include "support/TestFiles.h"
 
 #include <chrono>
 #include <csignal>
@@ -94,6 +95,17 @@ TChild Start(const std::vector<std::string>& Arguments, rlim_t CpuSeconds, int M
   return child;
 }
 
+// The CPU time the process has used, in clock ticks; -1 when it cannot be read.
+long CpuTicksOf(pid_t Pid) {
+  const std::string stat = ReadFileBytes("/proc/" + std::to_string(Pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  if (name == std::string::npos)
+    return -1;
+  // After the name: state, then ten fields, then user and system time.
+  const auto fields = SplitList(stat.substr(name + 1), ' ');
+  return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : -1;
+}
+
 // Watches the child to its end. Each "call NAME" line it prints starts a call:
 // the wall clock restarts and a fault from then on is that call's.
 TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
@@ -102,14 +114,21 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
     result.Outcome = "not started";
     return result;
   }
-  const auto wall = std::chrono::seconds(Setup.WallSeconds > 0 ? Setup.WallSeconds : Setup.CpuSeconds * 3 + 30);
-  // Starting up (the sanitizers' or the emulator's start too) has time of its own.
-  auto deadline = std::chrono::steady_clock::now() + wall + std::chrono::seconds(30);
+  // On a loaded machine a call may take far longer than its CPU time, so the
+  // wall clock ends a call that stops using the CPU; a busy one meets its CPU
+  // limit first, and the longer limit ends one that sleeps and works in turn.
+  using TClock = std::chrono::steady_clock;
+  const auto idle = std::chrono::seconds(Setup.WallSeconds);
+  const auto longest = std::chrono::seconds(Setup.CpuSeconds * 10 + Setup.WallSeconds + 30);
+  auto started = TClock::now();
+  auto progressed = started;
+  long ticks = -1;
   std::string running;
   std::string last;
   std::string errors;
   std::string pending;
   bool timedOut = false;
+  bool idleAtEnd = false;
   pollfd streams[2] = {{Child.Output, POLLIN, 0}, {Child.Errors, POLLIN, 0}};
   while (streams[0].fd >= 0 || streams[1].fd >= 0) {
     if (poll(streams, 2, 200) > 0)
@@ -134,7 +153,7 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
             const std::string line = pending.substr(0, end);
             if (line.rfind("call ", 0) == 0) {
               running = line.substr(5);
-              deadline = std::chrono::steady_clock::now() + wall;
+              started = progressed = TClock::now();
             } else if (line.rfind("done ", 0) == 0) {
               last = running;
               running.clear();
@@ -142,8 +161,15 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
           }
         }
       }
-    if (std::chrono::steady_clock::now() > deadline) {
+    const auto now = TClock::now();
+    const long used = CpuTicksOf(Child.Pid);
+    if (used != ticks) {
+      ticks = used;
+      progressed = now;
+    }
+    if (now - progressed > idle || now - started > longest) {
       timedOut = true;
+      idleAtEnd = now - progressed > idle;
       kill(Child.Pid, SIGKILL);
       break;
     }
@@ -156,7 +182,8 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
   if (!result.Answer.empty() && result.Answer.back() == '\n')
     result.Answer.pop_back();
   if (timedOut)
-    result.Outcome = "still running after the wall-clock limit";
+    result.Outcome = idleAtEnd ? "waiting without using the CPU past the wall-clock limit"
+                               : "still running past the wall-clock limit";
   else if (WIFSIGNALED(status))
     result.Outcome = std::string("ended by signal ") + strsignal(WTERMSIG(status));
   else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)

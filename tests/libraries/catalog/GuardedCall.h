@@ -16,7 +16,9 @@ struct TCallSetup {
   std::string Runner;
   int CpuSeconds = 60;
   int MemoryMB = 2048;
-  int WallSeconds = 0;  // 0: three times the CPU time and 30 s more
+  // A call that spends no CPU time for this long waits for nothing; one
+  // running ten times its CPU time and this long is ended too.
+  int WallSeconds = 30;
 };
 
 // One export once, its answer kept.
