@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -33,18 +34,30 @@ const std::string& GeneratedFile() {
   return path;
 }
 
-void RawTextImageCount(benchmark::State& State) {
+// One raw-text export through the frame, window 0 mapped, else the window
+// size in bytes.
+template <typename TScan>
+void RawTextExport(benchmark::State& State, TScan Scan) {
   const std::u16string path = UTF8PathToWide(GeneratedFile());
   const std::size_t window = static_cast<std::size_t>(State.range(0));
   TLibraryState library(false);
   for (auto _ : State) {
-    benchmark::DoNotOptimize(RunRawTextIntegerExport(library, SystemFileAttributes(), path.c_str(),
-                                                     ScanImageCount, window));
+    if constexpr (std::is_same_v<TScan, TIntegerScan>) {
+      benchmark::DoNotOptimize(
+          RunRawTextIntegerExport(library, SystemFileAttributes(), path.c_str(), Scan, window));
+    } else {
+      benchmark::DoNotOptimize(
+          RunRawTextTextExport(library, SystemFileAttributes(), path.c_str(), Scan, window));
+    }
   }
   State.SetBytesProcessed(State.iterations() * (int64_t{64} << 20));
 }
 
+// One marker counted; eleven markers sought in one pass.
+void RawTextImageCount(benchmark::State& State) { RawTextExport<TIntegerScan>(State, ScanImageCount); }
+void RawTextCompression(benchmark::State& State) { RawTextExport<TTextScan>(State, ScanCompression); }
+
 }  // namespace
 
-// Window 0: mapped; else the window size in bytes.
-BENCHMARK(RawTextImageCount)->Arg(0)->Arg(4 << 20)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawTextImageCount)->Arg(0)->Arg(4 << 20)->Arg(256 << 10)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawTextCompression)->Arg(0)->Arg(4 << 20)->Arg(256 << 10)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();

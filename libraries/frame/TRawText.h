@@ -16,8 +16,9 @@
 class TRawText {
 public:
   static constexpr uint64_t npos = UINT64_MAX;
-  // The size of a window when the file is read through windows.
-  static constexpr std::size_t DefaultWindowSize = std::size_t{4} << 20;
+  // The size of a window when the file is read through windows: small enough
+  // to stay in a core's cache between the read and the scan.
+  static constexpr std::size_t DefaultWindowSize = std::size_t{256} << 10;
 
   // Borrows Bytes; they must outlive the text.
   explicit TRawText(std::string_view Bytes);
