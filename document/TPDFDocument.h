@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -206,8 +207,15 @@ public:
   TPDFDictionary* FirstPage();
   // The first page below Start, down the first kids.
   TPDFDictionary* FirstPageFrom(TPDFDictionary* Start);
-  // The page after Start in tree order, nullptr after the last.
-  TPDFDictionary* NextPage(TPDFDictionary* Start);
+  // What a walk over every page learns of the /Kids arrays it passes: the
+  // first position of each reference in each, so that finding a page's place
+  // costs no scan of a long flat array. Valid while those arrays stay unchanged.
+  struct TKidsPositions {
+    std::unordered_map<const TPDFArray*, std::unordered_map<uint64_t, int32_t>> First;
+  };
+  // The page after Start in tree order, nullptr after the last. A walk passes
+  // the same Positions to every call.
+  TPDFDictionary* NextPage(TPDFDictionary* Start, TKidsPositions* Positions = nullptr);
   // The smallest page number whose reference has PageRef's numbers, 0 when none.
   int32_t FindPage(TPDFIndRef* PageRef);
   // How many pages come before the page Ref names.

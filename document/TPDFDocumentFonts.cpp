@@ -168,7 +168,9 @@ bool TPDFDocument::HasFontResources(int32_t PageNumber) {
   bool Result = false;
   if (PageNumber == 0) {
     std::unordered_set<const TPDFDictionary*> Seen;
-    for (TPDFDictionary* Page = FirstPage(); Page != nullptr && Seen.insert(Page).second; Page = NextPage(Page)) {
+    TKidsPositions Positions;
+    for (TPDFDictionary* Page = FirstPage(); Page != nullptr && Seen.insert(Page).second;
+         Page = NextPage(Page, &Positions)) {
       try {
         if (PageFontResources(Page) != nullptr) Result = true;
       } catch (const EEngineError&) {

@@ -64,15 +64,28 @@ TPDFDictionary* TPDFDocument::FirstPageFrom(TPDFDictionary* Start) {
   return nullptr;
 }
 
-TPDFDictionary* TPDFDocument::NextPage(TPDFDictionary* Start) {
+TPDFDictionary* TPDFDocument::NextPage(TPDFDictionary* Start, TKidsPositions* Positions) {
+  const auto key = [](int32_t ObjNum, int32_t GenNum) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(ObjNum)) << 32) | static_cast<uint32_t>(GenNum);
+  };
   std::unordered_set<const TPDFDictionary*> Visited;
   for (TPDFDictionary* Node = Start; Node != nullptr && Node->IsIndirect() && Visited.insert(Node).second;) {
     auto* Parent = As<TPDFDictionary>(Node->FindValueByKeyName("Parent", true));
     const auto* Kids = Parent != nullptr ? As<TPDFArray>(Parent->FindValueByKeyName("Kids", true)) : nullptr;
     if (Kids == nullptr || Kids->Count() == 0) return nullptr;
     int32_t At = -1;
-    for (int32_t I = 0; I < Kids->Count() && At < 0; ++I) {
-      if (SameNumbers(As<TPDFIndRef>(Kids->GetItem(I)), Node->IndObjNum(), Node->IndGenNum())) At = I;
+    if (Positions != nullptr) {
+      auto [It, Added] = Positions->First.try_emplace(Kids);
+      if (Added) {
+        for (int32_t I = 0; I < Kids->Count(); ++I)
+          if (const auto* Ref = As<TPDFIndRef>(Kids->GetItem(I))) It->second.try_emplace(key(Ref->ObjNum, Ref->GenNum), I);
+      }
+      const auto Found = It->second.find(key(Node->IndObjNum(), Node->IndGenNum()));
+      if (Found != It->second.end()) At = Found->second;
+    } else {
+      for (int32_t I = 0; I < Kids->Count() && At < 0; ++I) {
+        if (SameNumbers(As<TPDFIndRef>(Kids->GetItem(I)), Node->IndObjNum(), Node->IndGenNum())) At = I;
+      }
     }
     if (At < 0) return nullptr;
     if (At == Kids->Count() - 1) {

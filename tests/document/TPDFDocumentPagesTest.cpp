@@ -111,6 +111,34 @@ TEST(DocumentPages, CyclesAndRepeatsEndTheWalks) {
   EXPECT_EQ(D.D.FindPage(D.Ref(6)), 2);
 }
 
+// A walk that keeps the positions it learns answers as one that scans the
+// /Kids arrays each time, repeats and loops included.
+TEST(DocumentPages, NextPageWithKeptPositionsAnswersAsWithout) {
+  const std::vector<std::map<int32_t, std::string>> Files = {
+      NestedObjects(),
+      {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+       {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R 5 0 R 4 0 R] /Count 5 >>"},
+       {3, "<< /Type /Page /Parent 2 0 R >>"},
+       {4, "<< /Type /Page /Parent 2 0 R >>"},
+       {5, "<< /Type /Page /Parent 2 0 R >>"}},
+      {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+       {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 4 >>"},
+       {3, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] /Count 1 >>"},
+       {4, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 6 0 R] /Count 2 >>"},
+       {5, "<< /Type /Page /Parent 7 0 R >>"},
+       {6, "<< /Type /Page /Parent 4 0 R >>"},
+       {7, "<< /Type /Pages /Parent 5 0 R /Kids [5 0 R] >>"}}};
+  for (const auto& Objects : Files) {
+    Doc D(Objects);
+    ASSERT_EQ(D.Result, lrOkay);
+    TPDFDocument::TKidsPositions Positions;
+    for (const auto& [Number, Text] : Objects) {
+      SCOPED_TRACE(Text);
+      EXPECT_EQ(D.D.NextPage(D.Obj(Number), &Positions), D.D.NextPage(D.Obj(Number)));
+    }
+  }
+}
+
 TEST(DocumentPages, HugeCountAnswersAtOnce) {
   Doc D({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
          {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2000000000 >>"},
