@@ -8,6 +8,12 @@
 #include "syntax/encoding/PDFEncodings.h"
 #include "syntax/encoding/TFontFamilyCache.h"
 
+// fontconfig keeps a few bytes of its first initialisation that it never
+// frees; they are not ours, so the leak check of sanitizer builds skips them.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 std::vector<std::string> Strings(const TTrelliqStringList& List) {
