@@ -1,5 +1,7 @@
 #include "syntax/objects/TPDFDictionary.h"
 
+#include <unordered_map>
+
 #include "platform/EEngineError.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/EObjectTextTooLong.h"
@@ -13,9 +15,70 @@
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/objects/TPDFTextBudget.h"
 
+// Key bytes to the first entry holding them. The views point into the key
+// names, which live as long as their arena; a name whose bytes change moves
+// the arena's edit count, and the index is built again before its next use.
+struct TPDFDictionary::TKeyIndex {
+  std::unordered_map<std::string_view, int32_t> First;
+  uint64_t NameEdits = 0;
+  // False while a key of another arena is held: its edits are counted there.
+  bool Usable = true;
+
+  void Disable() {
+    Usable = false;
+    First.clear();
+  }
+};
+
 TPDFDictionary::TPDFDictionary(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
 
+TPDFDictionary::~TPDFDictionary() = default;
+
+const TPDFDictionary::TKeyIndex* TPDFDictionary::KeyIndex() const {
+  // Every edit that takes a dictionary below the bound drops its index.
+  if (FEntries.size() < kIndexFrom || FOwner == nullptr) return nullptr;
+  if (FKeyIndex != nullptr && FKeyIndex->NameEdits != FOwner->NameEdits()) FKeyIndex.reset();
+  if (FKeyIndex == nullptr) {
+    auto Index = std::make_unique<TKeyIndex>();
+    Index->NameEdits = FOwner->NameEdits();
+    Index->First.reserve(FEntries.size());
+    for (size_t I = 0; I < FEntries.size() && Index->Usable; ++I) {
+      const TPDFName* Key = FEntries[I].Key;
+      if (Key == nullptr) continue;
+      if (Key->Owner() != FOwner)
+        Index->Disable();
+      else
+        Index->First.emplace(Key->Name(), static_cast<int32_t>(I));
+    }
+    FKeyIndex = std::move(Index);
+  }
+  return FKeyIndex->Usable ? FKeyIndex.get() : nullptr;
+}
+
+void TPDFDictionary::DropKeyIndex() { FKeyIndex.reset(); }
+
+void TPDFDictionary::IndexAppended() {
+  if (FKeyIndex == nullptr) return;
+  // A stale index holds views that may dangle: drop it before hashing anything.
+  if (FOwner == nullptr || FKeyIndex->NameEdits != FOwner->NameEdits()) {
+    DropKeyIndex();
+    return;
+  }
+  const TPDFName* Key = FEntries.back().Key;
+  if (!FKeyIndex->Usable || Key == nullptr) return;
+  if (Key->Owner() != FOwner)
+    FKeyIndex->Disable();
+  else
+    FKeyIndex->First.emplace(Key->Name(), static_cast<int32_t>(FEntries.size() - 1));
+}
+
 int32_t TPDFDictionary::FindIndexByKeyName(std::string_view Key) const {
+  if (FEntries.size() >= kIndexFrom) {
+    if (const TKeyIndex* Index = KeyIndex()) {
+      const auto It = Index->First.find(Key);
+      return It != Index->First.end() ? It->second : -1;
+    }
+  }
   for (size_t I = 0; I < FEntries.size(); ++I) {
     const TPDFName* Name = FEntries[I].Key;
     if (Name != nullptr && Name->Name() == Key) return static_cast<int32_t>(I);
@@ -58,6 +121,7 @@ void TPDFDictionary::AddDict(TPDFDictionary* Dict) {
   for (const TPDFEntry& Entry : Dict->FEntries) {
     if (Entry.Key == nullptr || FindIndexByKeyName(Entry.Key->Name()) >= 0) continue;
     FEntries.push_back(Entry);
+    IndexAppended();
     CountEntry(Entry, 1);
     Appended = true;
   }
@@ -70,6 +134,7 @@ void TPDFDictionary::Assign(TPDFDictionary* Dict) {
     if (Dict != nullptr) {
       CountChildHolders(-1);
       FEntries = Dict->FEntries;
+      DropKeyIndex();
       CountChildHolders(1);
     }
   }
@@ -81,6 +146,7 @@ void TPDFDictionary::DeleteEntryByKeyName(std::string_view Key) {
   if (Index < 0) return;
   CountEntry(FEntries[static_cast<size_t>(Index)], -1);
   FEntries.erase(FEntries.begin() + Index);
+  DropKeyIndex();
   FChanged = true;
 }
 
@@ -103,6 +169,7 @@ void TPDFDictionary::RenameKey(std::string_view OldName, const std::string& NewN
       CountHolder(Entry.Key, -1);
       Entry.Key = FOwner->NewCommonName(NewName);
       CountHolder(Entry.Key, 1);
+      DropKeyIndex();
       FChanged = true;
     }
   }
@@ -111,6 +178,7 @@ void TPDFDictionary::RenameKey(std::string_view OldName, const std::string& NewN
 void TPDFDictionary::RemoveKeys() {
   CountChildHolders(-1);
   FEntries.clear();
+  DropKeyIndex();
 }
 
 void TPDFDictionary::Clear() {
@@ -122,6 +190,7 @@ void TPDFDictionary::Clear() {
   }
   CountChildHolders(-1);
   FEntries.clear();
+  DropKeyIndex();
   FChanged = true;
 }
 
@@ -129,10 +198,15 @@ void TPDFDictionary::SetEntry(TPDFName* Key, TPDFObject* Value) {
   const int32_t Index = Key != nullptr ? FindIndexByKeyName(Key->Name()) : -1;
   const TPDFEntry Entry{Key, Value};
   if (Index >= 0) {
-    CountEntry(FEntries[static_cast<size_t>(Index)], -1);
-    FEntries[static_cast<size_t>(Index)] = Entry;
+    TPDFEntry& Old = FEntries[static_cast<size_t>(Index)];
+    // The index may keep viewing the old key's bytes (it stays in the arena);
+    // a key of another arena stops the index.
+    if (FKeyIndex != nullptr && Key->Owner() != FOwner) FKeyIndex->Disable();
+    CountEntry(Old, -1);
+    Old = Entry;
   } else {
     FEntries.push_back(Entry);
+    IndexAppended();
   }
   CountEntry(Entry, 1);
   FChanged = true;

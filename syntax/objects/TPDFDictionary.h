@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,13 @@ class TPDFArray;
 class TPDFStream;
 
 // Entries in insertion order, keys compared byte for byte. Keys and values
-// are held, not owned.
+// are held, not owned. A lookup answers the first entry with the key's bytes;
+// from kIndexFrom entries on it goes through a hash index of the keys.
 class TPDFDictionary : public TPDFObject {
 public:
   static constexpr char KindLetter = 'D';
   explicit TPDFDictionary(TPDFStructure* AOwner);
+  ~TPDFDictionary() override;
 
   int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
   int32_t GetCount() const { return Count(); }
@@ -68,9 +71,20 @@ protected:
   void CountChildHolders(int32_t Delta) const override;
 
 private:
+  // Below this many entries a linear scan is faster than hashing the key.
+  static constexpr size_t kIndexFrom = 16;
+  struct TKeyIndex;
+  // The key index, built when missing or stale; nullptr when lookups scan.
+  const TKeyIndex* KeyIndex() const;
+  // Keeps the index in step with an entry just pushed at the back.
+  void IndexAppended();
+  // Drops the index after entries moved or keys changed; the next lookup rebuilds it.
+  void DropKeyIndex();
+
   void CountEntry(const TPDFEntry& Entry, int32_t Delta) const;
   // Copies Dict of another arena into this one by writing and parsing it.
   TPDFDictionary* Reparse(const TPDFDictionary* Dict) const;
 
   std::vector<TPDFEntry> FEntries;
+  mutable std::unique_ptr<TKeyIndex> FKeyIndex;
 };

@@ -6,6 +6,8 @@ TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = Kind
 
 void TPDFName::SetTo(const std::string& Value) {
   const bool Index = FValue != Value || !FIndexed;
+  // A name already in use may be a dictionary's key.
+  if (FIndexed && FValue != Value && FOwner != nullptr) FOwner->NoteNameEdit();
   FValue = Value;
   FChanged = true;
   if (Index && FOwner != nullptr) {

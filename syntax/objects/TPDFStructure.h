@@ -80,6 +80,10 @@ public:
 
   // Called by a name whose bytes were set, for FindName.
   void IndexName(TPDFName* Name);
+  // Counts names of this arena whose bytes changed after they were first set;
+  // dictionaries drop their key index when it moves.
+  uint64_t NameEdits() const { return FNameEdits; }
+  void NoteNameEdit() { ++FNameEdits; }
 
   // Parser: one object (with everything nested in it) from byte StartPos
   // (1-based); never nullptr, never raises: what cannot be read is a null
@@ -123,4 +127,5 @@ private:
   mutable std::unordered_map<std::string, std::vector<TPDFName*>> FNameIndex;
   // The names NewCommonName made, by their bytes.
   std::unordered_map<std::string, TPDFName*> FCommonNames;
+  uint64_t FNameEdits = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/StandInDocument.h"
 #include "syntax/objects/TPDFArray.h"
@@ -86,6 +87,81 @@ TEST_F(DictionaryTest, LookupsAreExactAndCaseSensitive) {
   EXPECT_EQ(Dict->GetEntry(-1).Value, nullptr);
   EXPECT_EQ(Dict->GetEntry(7).Key, nullptr);
   EXPECT_EQ(Dict->GetEntry(0).Key->Name(), "type");
+}
+
+// The first entry with the key's bytes, found the slow and obvious way.
+int32_t FirstEntryNamed(const TPDFDictionary& Dict, const std::string& Key) {
+  const auto& Entries = Dict.Entries();
+  for (size_t I = 0; I < Entries.size(); ++I) {
+    if (Entries[I].Key != nullptr && Entries[I].Key->Name() == Key) return static_cast<int32_t>(I);
+  }
+  return -1;
+}
+
+// Small dictionaries scan, large ones hash their keys: both answer as the
+// scan would after every kind of edit, applied one after another.
+TEST_F(DictionaryTest, LookupsFollowEveryEditAtAnySize) {
+  TPDFStructure Other;
+  struct Step {
+    const char* Name;
+    void (*Edit)(TPDFDictionary&, TPDFStructure&, TPDFStructure&);
+  };
+  const Step Steps[] = {
+      {"add", [](TPDFDictionary& D, TPDFStructure& S, TPDFStructure&) { D.Add("New", S.NewNumeric(1)); }},
+      {"add over", [](TPDFDictionary& D, TPDFStructure& S, TPDFStructure&) { D.Add("K1", S.NewNumeric(2)); }},
+      {"set with a fresh key", [](TPDFDictionary& D, TPDFStructure& S, TPDFStructure&) { D.SetEntry(S.NewName("K2"), S.NewNull()); }},
+      {"delete", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.DeleteEntryByKeyName("K0"); }},
+      {"purge", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.PurgeKey("K3"); }},
+      {"rename", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.RenameKey("New", "Renamed"); }},
+      {"rename onto a key", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.RenameKey("Renamed", "K1"); }},
+      {"delete the first twin", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.DeleteEntryByKeyName("K1"); }},
+      {"key bytes set", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.GetEntry(0).Key->SetTo("Moved"); }},
+      {"add a dictionary", [](TPDFDictionary& D, TPDFStructure& S, TPDFStructure&) {
+         D.AddDict(As<TPDFDictionary>(S.Decode("<< /K2 9 /Extra 1 /Moved 3 /Extra2 4 >>")));
+       }},
+      {"assign", [](TPDFDictionary& D, TPDFStructure& S, TPDFStructure&) {
+         std::string Text = "<<";
+         for (int I = 30; I > 0; --I) Text += " /A" + std::to_string(I % 20) + " " + std::to_string(I);
+         D.Assign(As<TPDFDictionary>(S.Decode(Text + " >>")));
+       }},
+      {"add after", [](TPDFDictionary& D, TPDFStructure& S, TPDFStructure&) { D.Add("Late", S.NewNull()); }},
+      // Names of another arena count their edits there.
+      {"key of another arena added", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure& O) { D.SetEntry(O.NewName("Foreign"), O.NewNull()); }},
+      {"its bytes set", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) {
+         D.GetEntry(D.FindIndexByKeyName("Foreign")).Key->SetTo("Abroad2");
+       }},
+      {"delete beside it", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.DeleteEntryByKeyName("Late"); }},
+      {"its bytes set again", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) {
+         D.GetEntry(D.FindIndexByKeyName("Abroad2")).Key->SetTo("Abroad3");
+       }},
+      {"delete it", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.DeleteEntryByKeyName("Abroad3"); }},
+      {"key of another arena over", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure& O) { D.SetEntry(O.NewName("A5"), O.NewNull()); }},
+      {"its bytes set too", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) {
+         D.GetEntry(D.FindIndexByKeyName("A5")).Key->SetTo("Abroad");
+       }},
+      {"remove keys", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.RemoveKeys(); }},
+      {"add to empty", [](TPDFDictionary& D, TPDFStructure& S, TPDFStructure&) { D.Add("K1", S.NewNull()); }},
+      {"clear", [](TPDFDictionary& D, TPDFStructure&, TPDFStructure&) { D.Clear(); }},
+  };
+  const std::vector<std::string> Probes = {"K0", "K1", "K2", "K3", "K5", "K39", "New", "Renamed", "Moved", "Extra",
+                                           "Extra2", "Foreign", "Abroad", "Abroad2", "Abroad3", "Late", "A0", "A5", "A7", "A19", "Missing", ""};
+  for (const int Size : {4, 40}) {
+    std::string Text = "<<";
+    for (int I = 0; I < Size; ++I) Text += " /K" + std::to_string(I) + " " + std::to_string(I);
+    // A repeated key keeps its first place and takes the later value.
+    TPDFDictionary* Dict = Parse(Text + " /K2 (again) >>");
+    ASSERT_EQ(Dict->Count(), Size);
+    EXPECT_EQ(Dict->FindIndexByKeyName("K2"), 2);
+    EXPECT_EQ(Dict->GetStringFor("K2", ""), "again");
+    for (const Step& S : Steps) {
+      S.Edit(*Dict, Arena, Other);
+      for (const std::string& Key : Probes)
+        EXPECT_EQ(Dict->FindIndexByKeyName(Key), FirstEntryNamed(*Dict, Key)) << Size << " keys, " << S.Name << ": " << Key;
+      for (const TPDFEntry& Entry : Dict->Entries())
+        EXPECT_EQ(Dict->FindIndexByKeyName(Entry.Key->Name()), FirstEntryNamed(*Dict, Entry.Key->Name()))
+            << Size << " keys, " << S.Name;
+    }
+  }
 }
 
 TEST_F(DictionaryTest, TypedGettersFollowOneReference) {
