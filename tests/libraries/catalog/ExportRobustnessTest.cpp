@@ -159,6 +159,7 @@ struct TPlantedFault {
   bool NeedsLeakCheck;
   bool NeedsMemoryBound;
   int WallSeconds = 60;  // short only where the wall clock is what must end it
+  int CpuSeconds = 1;    // touching memory costs the kernel's time too, more on a loaded machine
 };
 
 void PrintTo(const TPlantedFault& Fault, std::ostream* Out) { *Out << Fault.Export; }
@@ -168,7 +169,7 @@ const TPlantedFault PlantedFaults[] = {
     {"PlantedSpin", "CPU time limit exceeded", "CPU time limit exceeded", false, false},
     {"PlantedSleep", "wall-clock", "wall-clock", false, false, 3},
     {"PlantedLeak", "", "leaked", true, false},
-    {"PlantedGrow", "bad_alloc", "hard rss limit exhausted", false, true},
+    {"PlantedGrow", "bad_alloc", "hard rss limit exhausted", false, true, 60, 20},
     {"PlantedTouch", "modification time changed", "modification time changed", false, false},
     {"PlantedRewrite", "bytes changed", "bytes changed", false, false},
 };
@@ -185,7 +186,7 @@ TEST_P(PlantedFaultTest, IsReportedOnItsCall) {
   const std::string path = folder.Write("planted.pdf", "%PDF-1.4\n%%EOF\n");
   TCallSetup setup;
   setup.Runner = PLANTED_CALL_PROGRAM;
-  setup.CpuSeconds = 1;
+  setup.CpuSeconds = fault.CpuSeconds;
   setup.WallSeconds = fault.WallSeconds;
   setup.MemoryMB = 512;
   const auto faults = EveryGroupOnEach({path}, {{"PlantedAnswer", fault.Export, "PlantedAnswer"}}, setup);
@@ -202,17 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedFaultTest, testing::ValuesIn(PlantedFau
                            return std::string(Info.param.Export + 7);
                          });
 
-// Faults of lower layers that a hostile file shows and that are not fixed yet.
-const std::map<std::string, std::string> KnownFaults = {
-    {"fonts-many.pdf", "a dictionary of 100,000 keys parses in quadratic time (each key is looked up linearly)"},
-};
-
 class HostileFileTest : public testing::TestWithParam<THostileFile> {};
 
 TEST_P(HostileFileTest, EveryExportAnswersWithinBounds) {
-  const auto known = KnownFaults.find(GetParam().Name);
-  if (known != KnownFaults.end())
-    GTEST_SKIP() << known->second;
   TempFolder folder("export-hostile");
   const std::string path = folder.Write(GetParam().Name, GetParam().Make());
   // One call per child: a hostile file can take a call many seconds, and
