@@ -5,7 +5,6 @@
 #include "libraries/frame/TQueryErrorCode.h"
 #include "platform/EEngineError.h"
 #include "platform/LockedFile.h"
-#include "platform/TFileMapping.h"
 #include "platform/TTrelliqWideFileStream.h"
 #include "syntax/text/UTFConverters.h"
 #include "platform/WideFiles.h"
@@ -83,7 +82,10 @@ const char16_t* AnswerText(TLibraryState& State, const std::string& Answer) {
 }
 
 // Runs the frame; Answer receives the scan's result or the path check's code.
-// WindowSize 0 maps the file where the address space is wide enough.
+// WindowSize 0 takes the default window. The file is read, not mapped: a
+// window stays in the cache between the read and the scan and is reused, where
+// a mapping costs a page fault per few pages touched and a large file's worth
+// of page tables.
 template <typename TAnswer, typename TScan, typename TFromCode>
 static TAnswer RunRawText(TLibraryState& State, TFileAttributesInterface& Attributes,
                           const char16_t* FileName, TScan Scan, TFromCode FromCode,
@@ -96,12 +98,6 @@ static TAnswer RunRawText(TLibraryState& State, TFileAttributesInterface& Attrib
   TAttributesGuard attributes(Attributes, TrimExportPath(name), State.SavedAttributes);
   // Read, deny writers.
   TTrelliqWideFileStream stream(name, fmOpenRead | fmShareDenyWrite);
-  if (WindowSize == 0 && sizeof(void*) >= 8) {
-    const TFileMapping mapping(stream.Handle(), stream.GetSize());
-    if (mapping.Data() != nullptr) {
-      return Scan(TRawText(std::string_view(mapping.Data(), mapping.Size())));
-    }
-  }
   stream.SetPosition(0);
   return Scan(TRawText(stream, WindowSize == 0 ? TRawText::DefaultWindowSize : WindowSize));
 }

@@ -40,8 +40,8 @@ const char16_t* AnswerText(TLibraryState& State, const std::string& Answer);
 
 // A raw-text export: the path checks, then with the attributes saved and set
 // to the archive attribute, the file opened with writers locked out and
-// scanned in place (mapped where the address space allows, else read through
-// windows of WindowSize bytes). Nothing of the file stays once the call
+// scanned through windows of WindowSize bytes read one after another (0: the
+// default size), with no copy of the file. Nothing of the file stays once the call
 // returns. Any failure answers 0 (the empty text), with the attributes
 // restored.
 int32_t RunRawTextIntegerExport(TLibraryState& State, TFileAttributesInterface& Attributes,
