@@ -77,20 +77,22 @@ private:
   TPDFObject* ParseBody(const std::string& Text, int64_t Cursor);
   void TakeResult(TPDFObject* Result, int32_t ObjNum, int32_t GenNum);
 
+  // Widest fields first: a large file has a record per object, so padding
+  // costs megabytes.
   TPDFDocument* FParent;
-  int32_t FObjNum = 0;
-  int32_t FGenNum = 0;
-  bool FDecoded = false;
   TPDFObject* FObj = nullptr;
   int64_t FPosition = 0;
   int64_t FLength = 0;
-  bool FDecrypted = false;
-  bool FRecoded = false;
   std::string FNewSource;
-  bool FSpooled = false;
-  bool FCompact = false;
+  int32_t FObjNum = 0;
+  int32_t FGenNum = 0;
   int32_t FObjStrNum = 0;
   int32_t FObjStrIndex = 0;
-  bool FDecodeError = false;
   int32_t FDecodeMode = 2;
+  bool FDecoded = false;
+  bool FDecrypted = false;
+  bool FRecoded = false;
+  bool FSpooled = false;
+  bool FCompact = false;
+  bool FDecodeError = false;
 };

@@ -43,6 +43,14 @@ bool TryParseInteger(std::string_view S, uint64_t MaxPositive, bool& Negative, u
   if (i >= S.size()) return false;
   const uint64_t limit = Negative ? MaxPositive + 1 : MaxPositive;
   Magnitude = 0;
+  if (base == 10 && S.size() - i <= 18) {
+    // Up to 18 digits cannot overflow 64 bits: check the limit once.
+    for (; i < S.size(); ++i) {
+      if (!IsDigit(S[i])) return false;
+      Magnitude = Magnitude * 10 + static_cast<uint64_t>(S[i] - '0');
+    }
+    return Magnitude <= limit;
+  }
   for (; i < S.size(); ++i) {
     const int digit = base == 16 ? HexValue(S[i]) : (IsDigit(S[i]) ? S[i] - '0' : -1);
     if (digit < 0) return false;

@@ -78,7 +78,7 @@ TPDFXRefReader::TPDFXRefReader(TStream* Stream) : FStream(Stream) {}
 
 int64_t TPDFXRefReader::StreamSize() { return FStream != nullptr ? FStream->GetSize() : 0; }
 
-std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len) {
+std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len, size_t Spare) {
   std::string Result;
   if (FStream == nullptr || Len <= 0) return Result;
   // Positions come from the file: a sum past 64 bits reads nothing.
@@ -88,6 +88,7 @@ std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len) {
   if (Pos >= Size) return Result;
   Len = std::min(Len, Size - Pos);
   if (FStream->Seek(Pos, soBeginning) != Pos) return Result;
+  Result.reserve(static_cast<size_t>(Len) + Spare);
   Result.resize(static_cast<size_t>(Len));
   const int64_t Got = FStream->Read(Result.data(), Len);
   Result.resize(static_cast<size_t>(std::max<int64_t>(Got, 0)));
@@ -315,8 +316,12 @@ bool TPDFXRefReader::ReadTableEntries(int64_t& Pos) {
     const int64_t Count = StrToIntDefA(CountText, 0);
     if (First < 0 || Count < 1) continue;
 
-    const std::string Data = ReadAt(Pos, Count * kLongestEntry);
-    const std::string Text = Data + "trailer";
+    // The section's bytes, then "trailer" as a stop for the scans; read
+    // once, with room for the stop, since a section of a large file runs to
+    // megabytes.
+    std::string Text = ReadAt(Pos, Count * kLongestEntry, 7);
+    const size_t DataSize = Text.size();
+    Text += "trailer";
     const std::string_view View(Text);
     // A "1 n" header over an entry for object 0 was meant as "0 n".
     if (First == 1 && StrToInt64DefA(Sub(View, 0, 10), 0) == 0 && StrToIntDefA(Sub(View, 11, 5), 0) == 65535)
@@ -324,7 +329,7 @@ bool TPDFXRefReader::ReadTableEntries(int64_t& Pos) {
     size_t P = 0;
     try {
       for (int64_t Obj = First; Obj < First + Count && Obj <= kMaxObjNum; ++Obj) {
-        if (P + kEntryFields > Data.size()) break;  // the section's bytes ran out
+        if (P + kEntryFields > DataSize) break;  // the section's bytes ran out
         const int64_t Offset = StrToInt64DefA(View.substr(P, 10), 0);
         const int32_t Gen = StrToIntDefA(View.substr(P + 11, 5), 0);
         const char Type = Text[P + 17];

@@ -62,7 +62,8 @@ private:
     int64_t Prev = 0;
   };
 
-  std::string ReadAt(int64_t Pos, int64_t Len);
+  // Spare: bytes of room kept after the text for the caller to append.
+  std::string ReadAt(int64_t Pos, int64_t Len, size_t Spare = 0);
   int64_t StreamSize();
 
   // Starts the section of the frame on top; may push a child.
