@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "document/TPDFImage.h"
 #include "document/TPDFIndObj.h"
@@ -43,7 +44,7 @@ int64_t CountOf(const TPDFObject* Value, int64_t Default) {
 
 // ---- Construction and state --------------------------------------------------
 
-TPDFDocument::TPDFDocument() {
+TPDFDocument::TPDFDocument() : FRecordPool(sizeof(TPDFIndObj), alignof(TPDFIndObj)) {
   InitDocument();
   ClearDocument();
 }
@@ -177,7 +178,7 @@ void TPDFDocument::BuildIndObjList() {
     if (NextDifferent <= K) NextDifferent = K + 1;
     while (NextDifferent < Keys.size() && Keys[NextDifferent].Offset == Keys[K].Offset) ++NextDifferent;
     const int64_t Next = NextDifferent < Keys.size() ? Keys[NextDifferent].Offset : SourceSize;
-    auto Rec = std::make_unique<TPDFIndObj>(this);
+    std::unique_ptr<TPDFIndObj> Rec(new (this) TPDFIndObj(this));
     Rec->FDecodeMode = FDecodeMode;
     Rec->FPosition = Entry.ObjPos;
     Rec->FLength = std::max<int64_t>(Next - Entry.ObjPos, 0);
@@ -394,7 +395,7 @@ TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* Obj, bool) {
     }
     N = static_cast<int32_t>(Expected);
   }
-  auto Rec = std::make_unique<TPDFIndObj>(this);
+  std::unique_ptr<TPDFIndObj> Rec(new (this) TPDFIndObj(this));
   Rec->FDecodeMode = FDecodeMode;
   Rec->FObjNum = N;
   Rec->FGenNum = 0;
@@ -592,6 +593,17 @@ bool TPDFDocument::LoadXRefTable(bool Rebuild) {
     Reader.OnXRefItem = [this](int32_t O, int64_t N, int32_t G, char T) { XRefItem(O, N, G, T); };
     Reader.OnXRefTrailer = [this](const std::string& Text) { XRefTrailer(Text); };
     Reader.OnXRefRead = [this](int64_t Pos) { XRefRead(Pos); };
+    // Room for a large section at once, so the table is not copied as it
+    // grows; many small sections still grow it by doubling.
+    Reader.OnXRefEntries = [this](int64_t Count) {
+      const size_t Wanted = static_cast<size_t>(FXRefTableIndex) + static_cast<size_t>(Count);
+      if (Wanted <= FXRefTable.capacity()) return;
+      try {
+        FXRefTable.reserve(std::max(Wanted, FXRefTable.capacity() * 2));
+      } catch (const std::bad_alloc&) {
+        // Only a hint: the entries that are really there still find room.
+      }
+    };
     FTrailer = nullptr;
     FXRefPos = -1;
     FXRefTable.clear();

@@ -18,6 +18,7 @@
 #include "document/TPDFStorageMode.h"
 #include "document/TYztLoadResult.h"
 #include "platform/TByteBuffer.h"
+#include "platform/TFixedSizePool.h"
 #include "syntax/lists/TYztSortedUniqueIntegerList.h"
 
 class TPDFArray;
@@ -480,6 +481,8 @@ private:
   std::string_view FSource;
   TPDFKeywordIndex FSourceKeywords;
   std::unique_ptr<TPDFStructure> FStructure;
+  // Memory of the records below; declared first, so it outlives them.
+  TFixedSizePool FRecordPool;
   std::vector<std::unique_ptr<TPDFIndObj>> FIndObjList;
   // Object numbers of the records in ascending order, and each one's index
   // in FIndObjList; of equal numbers the later record comes first.

@@ -199,6 +199,16 @@ private:
 
 TPDFIndObj::TPDFIndObj(TPDFDocument* AParent) : FParent(AParent) {}
 
+void* TPDFIndObj::operator new(std::size_t, TPDFDocument* Owner) { return Owner->FRecordPool.Take(); }
+
+void TPDFIndObj::operator delete(void* Slot, TPDFDocument* Owner) { Owner->FRecordPool.Give(Slot); }
+
+void TPDFIndObj::operator delete(TPDFIndObj* Rec, std::destroying_delete_t) {
+  TPDFDocument* Owner = Rec->FParent;
+  Rec->~TPDFIndObj();
+  Owner->FRecordPool.Give(Rec);
+}
+
 TPDFObject* TPDFIndObj::GetObj() {
   if (!FDecoded) DecodeFromSource();
   if (FObj != nullptr && !FDecrypted) Decrypt();

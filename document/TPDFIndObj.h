@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,11 @@ class TPDFIndObj {
 public:
   explicit TPDFIndObj(TPDFDocument* AParent);
   TPDFIndObj(const TPDFIndObj&) = delete;
+  // Records live in their document's record pool: made with
+  // new (Document) TPDFIndObj(Document), freed by delete as usual.
+  static void* operator new(std::size_t Size, TPDFDocument* Owner);
+  static void operator delete(void* Slot, TPDFDocument* Owner);
+  static void operator delete(TPDFIndObj* Rec, std::destroying_delete_t);
   TPDFIndObj& operator=(const TPDFIndObj&) = delete;
 
   // The parsed and decrypted object; a failed parse gives a null object.

@@ -328,6 +328,8 @@ bool TPDFXRefReader::ReadTableEntries(int64_t& Pos) {
       First = 0;
     size_t P = 0;
     try {
+      if (OnXRefEntries)
+        OnXRefEntries(std::min<int64_t>(Count, static_cast<int64_t>(DataSize) / kEntryFields + 1));
       for (int64_t Obj = First; Obj < First + Count && Obj <= kMaxObjNum; ++Obj) {
         if (P + kEntryFields > DataSize) break;  // the section's bytes ran out
         const int64_t Offset = StrToInt64DefA(View.substr(P, 10), 0);

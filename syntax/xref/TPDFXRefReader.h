@@ -18,6 +18,9 @@ using TPDFXRefItemEvent = std::function<void(int32_t O, int64_t N, int32_t G, ch
 using TPDFXRefTrailerEvent = std::function<void(const std::string& Trailer)>;
 // A section's start before it is read; its negated start when it failed.
 using TPDFXRefReadEvent = std::function<void(int64_t Pos)>;
+// At most Count entries of a table's subsection follow (no more than its
+// bytes can hold), so a listener can make room for them at once.
+using TPDFXRefEntriesEvent = std::function<void(int64_t Count)>;
 
 // Reads the cross-reference sections of a file, newest first, following /Prev
 // and /XRefStm, and reports every entry, trailer and section start through
@@ -45,6 +48,7 @@ public:
   TPDFXRefItemEvent OnXRefItem;
   TPDFXRefTrailerEvent OnXRefTrailer;
   TPDFXRefReadEvent OnXRefRead;
+  TPDFXRefEntriesEvent OnXRefEntries;
 
 private:
   enum TSectionKind { skUnknown, skTable, skStream };

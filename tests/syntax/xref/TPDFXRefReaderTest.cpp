@@ -120,6 +120,43 @@ TEST(TPDFXRefReaderTest, FindXRefPos) {
   EXPECT_EQ(TPDFXRefReader(&Empty).FindXRefPos(), 0);
 }
 
+// Before a table's entries the reader says how many may follow: the header's
+// count, but never more than the bytes of the section can hold.
+TEST(TPDFXRefReaderTest, EntriesAnnouncedWithinTheSectionBytes) {
+  struct TCase {
+    const char* Name;
+    std::string Header;
+    int32_t Entries;
+    std::vector<int64_t> Announced;
+  };
+  const std::vector<TCase> Cases = {
+      {"count as written", "0 3\n", 3, {3}},
+      {"count past the bytes", "0 2000000000\n", 3, {}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TFile File;
+    File.Object(1, "<< >>");
+    const int64_t XRef = File.Add("xref\n" + Case.Header);
+    for (int32_t I = 0; I < Case.Entries; ++I) File.Add(Entry(9, 0, 'n'));
+    File.Add("trailer\n<< /Size 3 >>\n");
+    File.End(XRef);
+    TStringStream Stream(File.Text);
+    TPDFXRefReader Reader(&Stream);
+    std::vector<int64_t> Announced;
+    int32_t Items = 0;
+    Reader.OnXRefEntries = [&](int64_t Count) { Announced.push_back(Count); };
+    Reader.OnXRefItem = [&](int32_t, int64_t, int32_t, char) { ++Items; };
+    Reader.ReadXRef(XRef);
+    ASSERT_EQ(Announced.size(), 1u);
+    if (!Case.Announced.empty()) {
+      EXPECT_EQ(Announced, Case.Announced);
+    }
+    EXPECT_GE(Announced[0], Items);
+    EXPECT_LE(Announced[0], static_cast<int64_t>(File.Text.size()) / 18 + 1);
+  }
+}
+
 // A file of any size that holds a few pieces of text and zeros elsewhere.
 class TSparseStream : public TStream {
 public:
