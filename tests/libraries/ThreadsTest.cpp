@@ -11,8 +11,9 @@
 #include <vector>
 
 // Calls from several threads at once, each on its own file or all on one:
-// every answer is the one a lone caller gets, and a text answer stays put
-// while other threads call the same library.
+// every answer, of the raw-text scans and of the exports that load the
+// document (page 1 and page 2 for the page exports), is the one a lone caller
+// gets, and a text answer stays put while other threads call the same library.
 
 namespace {
 
@@ -24,7 +25,7 @@ const char* const kFiles[kThreads] = {
     "pdfjs-issue9949.pdf",        "mustang-zugferd_invoice.pdf", "pdfjs-Embedded_font.pdf",
     "qpdf-V4.pdf",                "qpdf-digitally-signed.pdf"};
 
-using TAnswers = std::vector<std::string>;  // one per export, in AllExports order
+using TAnswers = std::vector<std::string>;  // AllExports, then FacadeExports (page ones twice)
 
 struct TLibraries {
   std::map<std::string, std::unique_ptr<TQueryLibrary>> ByName;
@@ -36,6 +37,11 @@ struct TLibraries {
     TAnswers Answers;
     for (const TExportInfo& Export : AllExports)
       Answers.push_back(ByName.at(Export.Library)->Call(Export.Name, Export.TextAnswer, Path));
+    for (const TFacadeExportInfo& Export : FacadeExports) {
+      const TQueryLibrary& Library = *ByName.at(Export.Library);
+      Answers.push_back(CallFacadeExport(Library, Export, Path, 1));
+      if (Export.PageArgument) Answers.push_back(CallFacadeExport(Library, Export, Path, 2));
+    }
     return Answers;
   }
 };
@@ -61,10 +67,13 @@ TEST(ExportThreads, EightThreadsOnDifferentFilesGetTheirOwnAnswers) {
   ASSERT_GE(Distinct, kThreads - 2);
 
   const auto DocId = reinterpret_cast<TTextExport>(Libraries.ByName.at("Quendle")->Symbol("GetPDFDocid"));
+  const auto Fonts = reinterpret_cast<TTextExport>(Libraries.ByName.at("Brisolt")->Symbol("GetPDFeFonts"));
   ASSERT_NE(DocId, nullptr);
+  ASSERT_NE(Fonts, nullptr);
   // Each thread asks everything about the files in turn; in two phases half
-  // the threads hold a text answer of Quendle while the other half call
-  // Quendle, and the held texts must not move.
+  // the threads hold a text answer of Quendle (a raw-text scan) and one of
+  // Brisolt (a document load) while the other half call every library, and
+  // the held texts must not move.
   std::vector<int32_t> Mismatches(kThreads, 0);
   std::vector<int32_t> MovedTexts(kThreads, 0);
   std::barrier Sync(kThreads);
@@ -77,16 +86,20 @@ TEST(ExportThreads, EightThreadsOnDifferentFilesGetTheirOwnAnswers) {
       }
       for (int32_t Phase = 0; Phase < 2; ++Phase) {
         const bool Holder = T % 2 == Phase;
-        const char16_t* Held = nullptr;
-        std::string HeldCopy;
+        const char16_t* HeldId = nullptr;
+        const char16_t* HeldFonts = nullptr;
+        std::string HeldIdCopy;
+        std::string HeldFontsCopy;
         if (Holder) {
-          Held = DocId(Paths[T].c_str());
-          HeldCopy = Text(Held);
+          HeldId = DocId(Paths[T].c_str());
+          HeldIdCopy = Text(HeldId);
+          HeldFonts = Fonts(Paths[T].c_str());
+          HeldFontsCopy = Text(HeldFonts);
         }
         Sync.arrive_and_wait();
         if (!Holder && Libraries.AskAll(Paths[T]) != Expected[T]) ++Mismatches[T];
         Sync.arrive_and_wait();
-        if (Holder && Text(Held) != HeldCopy) ++MovedTexts[T];
+        if (Holder && (Text(HeldId) != HeldIdCopy || Text(HeldFonts) != HeldFontsCopy)) ++MovedTexts[T];
       }
     });
   }
@@ -104,10 +117,13 @@ namespace {
 
 TEST(ExportThreads, EightThreadsOnOneFileGetTheAnswersOfALoneCaller) {
   // The same file open from every thread at once: the shared read locks and
-  // whatever the engine keeps across calls must not mix the answers.
+  // whatever the engine keeps across calls must not mix the answers; the
+  // encrypted files decrypt with the empty password (RC4, AES-256) or need
+  // another one.
   const TLibraries Libraries;
   for (const auto& [Name, Library] : Libraries.ByName) ASSERT_TRUE(Library->Loaded()) << Name;
-  for (const char* File : {"mustang-zugferd_invoice.pdf", "qpdf-V4.pdf"}) {
+  for (const char* File : {"mustang-zugferd_invoice.pdf", "qpdf-V4.pdf", "pdfjs-secHandler.pdf",
+                           "pysample-libreoffice-writer-password.pdf"}) {
     SCOPED_TRACE(File);
     const std::u16string Path = ToU16(CorpusPath(File));
     const TAnswers Expected = Libraries.AskAll(Path);
