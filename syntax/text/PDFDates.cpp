@@ -1,5 +1,6 @@
 #include "syntax/text/PDFDates.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -60,7 +61,12 @@ std::string FormatPDFDate(double Value, bool FromUTC) {
 std::string NewDocumentID() {
   const TClockReading Now = ReadClock();
   const int64_t Local = Now.UTCMilliseconds + int64_t(Now.ZoneOffsetMinutes) * 60000;
-  const std::string Seed = SecureRandomString(16) + FloatToStrA(UnixMillisecondsToDateTime(Local));
+  // One secret seed per process and a counter: a kernel call per name costs
+  // more than reading the font that gets it, and the counter keeps names apart.
+  static const std::string ProcessSeed = SecureRandomString(16);
+  static std::atomic<uint64_t> Issued{0};
+  const std::string Seed = ProcessSeed + std::to_string(Issued++) + ":" +
+                           FloatToStrA(UnixMillisecondsToDateTime(Local));
   return MD5ToHex(MD5OfString(Seed)).substr(0, 8);
 }
 
