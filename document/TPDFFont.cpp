@@ -90,6 +90,64 @@ int64_t CIDOf(double Value) {
   return Value > TPDFFont::kMaxCID ? int64_t{TPDFFont::kMaxCID} + 1 : static_cast<int64_t>(Value + 0.5);
 }
 
+// Maps each character of the Latin set to its code under MacRoman or WinAnsi
+// (any other base), then the codes Differences names to their glyphs.
+void FillEncoding(TVelmoraPDFLibraryCMap& Map, bool MacRoman, const TPDFArray* Differences) {
+  std::array<uint16_t, 256> Table{};
+  int32_t Lowest = 256;
+  int32_t Highest = 0;
+  auto Put = [&](int64_t Code, uint16_t Unicode) {
+    Table[static_cast<size_t>(Code)] = Unicode;
+    Lowest = std::min<int32_t>(Lowest, static_cast<int32_t>(Code));
+    Highest = std::max<int32_t>(Highest, static_cast<int32_t>(Code));
+  };
+  for (const TLatinGlyph& G : LatinCharset) {
+    const int32_t Code = MacRoman ? G.MacRoman : G.WinAnsi;
+    if (Code >= 0 && Code <= 255) Put(Code, G.Unicode);
+  }
+  if (Differences != nullptr) {
+    int64_t Code = 0;
+    for (const TPDFObject* Item : Differences->Items()) {
+      if (const TPDFNumeric* N = As<TPDFNumeric>(Item)) {
+        Code = N->AsInteger();
+      } else if (const TPDFName* Name = As<TPDFName>(Item)) {
+        if (Code >= 0 && Code <= 255) Put(Code, GlyphNameToUnicode(Name->Name()));
+        ++Code;
+      }
+    }
+  }
+  Map.AddCodespaceRange(static_cast<uint32_t>(Lowest), static_cast<uint32_t>(Highest), 1);
+  for (size_t Code = 0; Code < 256; ++Code)
+    if (Table[Code] != 0) Map.AddMapping(2, Table[Code], TYztByteArray{static_cast<uint8_t>(Code)});
+}
+
+// The maps most fonts take are built once and copied: a file may hold a
+// hundred thousand fonts, and 256 mappings added one by one cost far more.
+const TVelmoraPDFLibraryCMap& BaseEncodingMap(bool MacRoman) {
+  static const std::array<std::unique_ptr<const TVelmoraPDFLibraryCMap>, 2> Maps = [] {
+    std::array<std::unique_ptr<const TVelmoraPDFLibraryCMap>, 2> Built;
+    for (bool Mac : {false, true}) {
+      auto Map = std::make_unique<TVelmoraPDFLibraryCMap>();
+      FillEncoding(*Map, Mac, nullptr);
+      Built[Mac ? 1 : 0] = std::move(Map);
+    }
+    return Built;
+  }();
+  return *Maps[MacRoman ? 1 : 0];
+}
+
+// Every byte code to itself.
+const TVelmoraPDFLibraryCMap& DefaultEncodingMap() {
+  static const std::unique_ptr<const TVelmoraPDFLibraryCMap> Map = [] {
+    auto Built = std::make_unique<TVelmoraPDFLibraryCMap>();
+    Built->AddCodespaceRange(0, 255, 1);
+    for (uint32_t Code = 0; Code < 256; ++Code)
+      Built->AddMapping(2, Code, TYztByteArray{static_cast<uint8_t>(Code)});
+    return std::unique_ptr<const TVelmoraPDFLibraryCMap>(std::move(Built));
+  }();
+  return *Map;
+}
+
 }  // namespace
 
 TPDFFont::TPDFFont(TPDFStructure* AStructure, const std::string& AName)
@@ -349,40 +407,16 @@ void TPDFFont::GetSymbolicWidths(std::vector<int32_t>& Result, int32_t FontIndex
 
 void TPDFFont::LoadEncoding(const std::string& EncodingName, const TPDFArray* Differences) {
   FEncodingCMap = std::make_unique<TVelmoraPDFLibraryCMap>();
-  std::array<uint16_t, 256> Table{};
-  int32_t Lowest = 256;
-  int32_t Highest = 0;
-  auto Put = [&](int64_t Code, uint16_t Unicode) {
-    Table[static_cast<size_t>(Code)] = Unicode;
-    Lowest = std::min<int32_t>(Lowest, static_cast<int32_t>(Code));
-    Highest = std::max<int32_t>(Highest, static_cast<int32_t>(Code));
-  };
-  const bool MacRoman = EncodingName == "MacRomanEncoding";
-  for (const TLatinGlyph& G : LatinCharset) {
-    const int32_t Code = MacRoman ? G.MacRoman : G.WinAnsi;
-    if (Code >= 0 && Code <= 255) Put(Code, G.Unicode);
+  if (Differences == nullptr) {
+    FEncodingCMap->Assign(BaseEncodingMap(EncodingName == "MacRomanEncoding"));
+    return;
   }
-  if (Differences != nullptr) {
-    int64_t Code = 0;
-    for (const TPDFObject* Item : Differences->Items()) {
-      if (const TPDFNumeric* N = As<TPDFNumeric>(Item)) {
-        Code = N->AsInteger();
-      } else if (const TPDFName* Name = As<TPDFName>(Item)) {
-        if (Code >= 0 && Code <= 255) Put(Code, GlyphNameToUnicode(Name->Name()));
-        ++Code;
-      }
-    }
-  }
-  FEncodingCMap->AddCodespaceRange(static_cast<uint32_t>(Lowest), static_cast<uint32_t>(Highest), 1);
-  for (size_t Code = 0; Code < 256; ++Code)
-    if (Table[Code] != 0) FEncodingCMap->AddMapping(2, Table[Code], TYztByteArray{static_cast<uint8_t>(Code)});
+  FillEncoding(*FEncodingCMap, EncodingName == "MacRomanEncoding", Differences);
 }
 
 void TPDFFont::LoadDefaultEncoding() {
   FEncodingCMap = std::make_unique<TVelmoraPDFLibraryCMap>();
-  FEncodingCMap->AddCodespaceRange(0, 255, 1);
-  for (uint32_t Code = 0; Code < 256; ++Code)
-    FEncodingCMap->AddMapping(2, Code, TYztByteArray{static_cast<uint8_t>(Code)});
+  FEncodingCMap->Assign(DefaultEncodingMap());
 }
 
 void TPDFFont::SetName(const std::string& Name) {

@@ -176,6 +176,26 @@ TEST_F(FontTest, EncodingsFromDifferences) {
   EXPECT_EQ(Code(0x20AC), -1);
 }
 
+// The usual encodings are copied from maps built once: a font's own edits
+// stay its own, and a later font starts from the same map.
+TEST_F(FontTest, EachFontOwnsItsEncodingMap) {
+  Read("<< /Subtype /TrueType >>");
+  Font->EncodingCMap()->AddMapping(2, 0x20AC, TYztByteArray{0x80});
+  EXPECT_EQ(Code(0x20AC), 0x80);
+  Read("<< /Subtype /TrueType >>");
+  EXPECT_EQ(Code(0x20AC), -1);
+  EXPECT_EQ(Code(0xFF), 0xFF);
+  Read("<< /Subtype /TrueType /Encoding /WinAnsiEncoding >>");
+  EXPECT_EQ(Code(0x20AC), 128);
+  Font->EncodingCMap()->AddMapping(2, 0x3042, TYztByteArray{0x81});
+  Font->SetEncoding("MacRomanEncoding");
+  EXPECT_EQ(Code(0xE9), 0x8E);
+  EXPECT_EQ(Code(0x3042), -1);
+  Font->SetEncoding("WinAnsiEncoding");
+  EXPECT_EQ(Code(0xE9), 0xE9);
+  EXPECT_EQ(Code(0x3042), -1);
+}
+
 TEST_F(FontTest, EditingTheDictionary) {
   TPDFFont& F = Read("<< /Subtype /TrueType /Name /Old /FontDescriptor << /Flags 4 >> >>");
   F.SetName("New");
