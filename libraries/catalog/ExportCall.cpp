@@ -5,6 +5,8 @@
 //   export-call --each 60 file.pdf A B ...   calls A, then B, ... on the file,
 //                                            each with 60 s of CPU time; prints
 //                                            "call A" before and "done A" after
+//   export-call --each 60 a.pdf b.pdf -- A B  the same on each file in turn,
+//                                            "file a.pdf" before its calls
 //   export-call --list                       names every export
 #include "libraries/catalog/ExportCallMain.h"
 #include "libraries/catalog/ExportCatalog.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -38,22 +39,48 @@ void Say(const char* Word, const char* Name) {
   std::fflush(stdout);
 }
 
-int CallEach(int Seconds, const char* File, char** Names, int Count, const std::vector<TExportEntry>& Catalog) {
+int CallEach(int Seconds, const std::vector<const char*>& Files, char** Names, int Count,
+             const std::vector<TExportEntry>& Catalog) {
   std::vector<const TExportEntry*> entries;
   for (int i = 0; i < Count; ++i) {
     entries.push_back(Find(Catalog, Names[i]));
     if (!entries.back())
       return 2;
   }
-  const std::u16string path = UTF8ToWide(File);
-  for (const TExportEntry* entry : entries) {
-    if (Seconds > 0)
-      LimitNextCall(rlim_t(Seconds));
-    Say("call", entry->Name);
-    entry->Call(path.c_str());
-    Say("done", entry->Name);
+  for (const char* file : Files) {
+    // Several files: each one named before its calls.
+    if (Files.size() > 1)
+      Say("file", file);
+    const std::u16string path = UTF8ToWide(file);
+    for (const TExportEntry* entry : entries) {
+      if (Seconds > 0)
+        LimitNextCall(rlim_t(Seconds));
+      Say("call", entry->Name);
+      entry->Call(path.c_str());
+      Say("done", entry->Name);
+    }
   }
   return 0;
+}
+
+// --each SECONDS FILE EXPORT..., or --each SECONDS FILE... -- EXPORT...
+int CallEachFromArguments(int argc, char** argv, const std::vector<TExportEntry>& Catalog) {
+  int split = 0;
+  for (int i = 3; i < argc && split == 0; ++i)
+    if (std::strcmp(argv[i], "--") == 0)
+      split = i;
+  std::vector<const char*> files;
+  if (split == 0) {
+    files.push_back(argv[3]);
+    return CallEach(std::atoi(argv[2]), files, argv + 4, argc - 4, Catalog);
+  }
+  for (int i = 3; i < split; ++i)
+    files.push_back(argv[i]);
+  if (files.empty() || split + 1 >= argc) {
+    std::fprintf(stderr, "export-call: --each needs a file and an export\n");
+    return 2;
+  }
+  return CallEach(std::atoi(argv[2]), files, argv + split + 1, argc - split - 1, Catalog);
 }
 
 } // namespace
@@ -65,10 +92,11 @@ int ExportCallMain(int argc, char** argv, const std::vector<TExportEntry>& Catal
     return 0;
   }
   if (argc >= 5 && std::strcmp(argv[1], "--each") == 0)
-    return CallEach(std::atoi(argv[2]), argv[3], argv + 4, argc - 4, Catalog);
+    return CallEachFromArguments(argc, argv, Catalog);
   if (argc != 3) {
     std::fprintf(stderr, "usage: export-call EXPORT|none FILE\n"
                          "       export-call --each SECONDS FILE EXPORT...\n"
+                         "       export-call --each SECONDS FILE... -- EXPORT...\n"
                          "       export-call --list\n");
     return 2;
   }

@@ -107,11 +107,42 @@ std::vector<std::string> FaultsOfGroup(const std::string& Path, const std::vecto
   return faults;
 }
 
+// The same for several files in one child: when it fails, each file runs
+// again in a child of its own, and its faults are pinned as above.
+std::vector<std::string> FaultsOfGroupOnFiles(const std::vector<std::string>& Paths,
+                                              const std::vector<std::string>& Group, const TCallSetup& Setup) {
+  if (Paths.size() == 1)
+    return FaultsOfGroup(Paths[0], Group, Setup);
+  std::vector<TFileState> before;
+  for (const auto& path : Paths)
+    before.push_back(FileStateOf(path));
+  const TGuardedCall run = RunGuardedCalls(Group, Paths, Setup);
+  std::string change;
+  for (size_t i = 0; i < Paths.size() && change.empty(); ++i) {
+    change = CompareStates(before[i], FileStateOf(Paths[i]));
+    if (!change.empty())
+      change = Paths[i] + ": " + change;
+  }
+  if (run.Finished && change.empty())
+    return {};
+  std::vector<std::string> faults;
+  for (const auto& path : Paths) {
+    const auto found = FaultsOfGroup(path, Group, Setup);
+    faults.insert(faults.end(), found.begin(), found.end());
+  }
+  if (faults.empty())
+    faults.push_back("only on one file after another (" + Joined(Paths, " ") + "): " +
+                     (run.Finished ? change : run.Outcome));
+  return faults;
+}
+
 // Runs every group of calls on each file, the groups spread over every core,
 // the largest files first; answers the faults found, "file: fault" one a line.
+// FilesPerChild files of about the same size share a child, which runs the
+// group on each in turn.
 std::vector<std::string> EveryGroupOnEach(std::vector<std::string> Paths,
                                           const std::vector<std::vector<std::string>>& Groups,
-                                          const TCallSetup& Setup) {
+                                          const TCallSetup& Setup, size_t FilesPerChild = 1) {
   std::map<std::string, off_t> sizes;
   for (const auto& path : Paths) {
     struct stat info {};
@@ -119,16 +150,21 @@ std::vector<std::string> EveryGroupOnEach(std::vector<std::string> Paths,
   }
   std::stable_sort(Paths.begin(), Paths.end(),
                    [&](const std::string& A, const std::string& B) { return sizes[A] > sizes[B]; });
+  std::vector<std::vector<std::string>> batches;
+  for (size_t first = 0; first < Paths.size(); first += FilesPerChild)
+    batches.emplace_back(Paths.begin() + std::ptrdiff_t(first),
+                         Paths.begin() + std::ptrdiff_t(std::min(Paths.size(), first + FilesPerChild)));
   std::vector<std::string> faults;
   std::mutex guard;
   std::atomic<size_t> next{0};
-  const size_t jobs = Paths.size() * Groups.size();
+  const size_t jobs = batches.size() * Groups.size();
   std::vector<std::thread> workers;
   const unsigned count = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned w = 0; w < count; ++w)
     workers.emplace_back([&] {
       for (size_t job = next++; job < jobs; job = next++) {
-        const auto found = FaultsOfGroup(Paths[job / Groups.size()], Groups[job % Groups.size()], Setup);
+        const auto found =
+            FaultsOfGroupOnFiles(batches[job / Groups.size()], Groups[job % Groups.size()], Setup);
         std::lock_guard<std::mutex> lock(guard);
         faults.insert(faults.end(), found.begin(), found.end());
       }
@@ -176,6 +212,16 @@ const TPlantedFault PlantedFaults[] = {
 
 class PlantedFaultTest : public testing::TestWithParam<TPlantedFault> {};
 
+TCallSetup PlantedSetup(const TPlantedFault& Fault) {
+  TCallSetup setup;
+  setup.Runner = PLANTED_CALL_PROGRAM;
+  setup.CpuSeconds = Fault.CpuSeconds;
+  setup.WallSeconds = Fault.WallSeconds;
+  setup.MemoryMB = 512;
+  return setup;
+}
+
+// Two files share a child, as the corpus files do; the fault is laid on each.
 TEST_P(PlantedFaultTest, IsReportedOnItsCall) {
   const TPlantedFault& fault = GetParam();
   if (fault.NeedsLeakCheck && !ENGINE_SANITIZED)
@@ -183,18 +229,17 @@ TEST_P(PlantedFaultTest, IsReportedOnItsCall) {
   if (fault.NeedsMemoryBound && EXPORT_CALL_EMULATOR[0] != '\0')
     GTEST_SKIP() << "the emulator needs the address space a bound would take";
   TempFolder folder("export-planted");
-  const std::string path = folder.Write("planted.pdf", "%PDF-1.4\n%%EOF\n");
-  TCallSetup setup;
-  setup.Runner = PLANTED_CALL_PROGRAM;
-  setup.CpuSeconds = fault.CpuSeconds;
-  setup.WallSeconds = fault.WallSeconds;
-  setup.MemoryMB = 512;
-  const auto faults = EveryGroupOnEach({path}, {{"PlantedAnswer", fault.Export, "PlantedAnswer"}}, setup);
+  const std::vector<std::string> paths = {folder.Write("planted.pdf", "%PDF-1.4\n%%EOF\n"),
+                                          folder.Write("second.pdf", "%PDF-1.4\n%%EOF\n")};
+  const auto faults =
+      EveryGroupOnEach(paths, {{"PlantedAnswer", fault.Export, "PlantedAnswer"}}, PlantedSetup(fault), 2);
   const std::string shows = ENGINE_SANITIZED ? fault.ShowsSanitized : fault.Shows;
   const std::string lines = Joined(faults, "\n");
-  EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& Line) {
-    return Line.find(fault.Export) != std::string::npos && Line.find(shows) != std::string::npos;
-  })) << lines;
+  for (const auto& path : paths)
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& Line) {
+      return Line.rfind(path + ": ", 0) == 0 && Line.find(fault.Export) != std::string::npos &&
+             Line.find(shows) != std::string::npos;
+    })) << path << "\n" << lines;
   EXPECT_EQ(lines.find("PlantedAnswer"), std::string::npos) << lines;
 }
 
@@ -202,6 +247,18 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedFaultTest, testing::ValuesIn(PlantedFau
                          [](const testing::TestParamInfo<TPlantedFault>& Info) {
                            return std::string(Info.param.Export + 7);
                          });
+
+// A fault on one file of a shared child is that file's alone.
+TEST(ExportRobustness, AFaultInASharedChildIsLaidOnItsFile) {
+  TempFolder folder("export-shared");
+  const std::vector<std::string> paths = {folder.Write("first.pdf", "%PDF-1.4\n%%EOF\n"),
+                                          folder.Write("empty.pdf", ""),
+                                          folder.Write("third.pdf", "%PDF-1.4\n%%EOF\n")};
+  TPlantedFault fault{"PlantedCrashOnEmpty", "", "", false, false};
+  const auto faults = EveryGroupOnEach(paths, {{"PlantedAnswer", "PlantedCrashOnEmpty"}}, PlantedSetup(fault), 3);
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults, "\n");
+  EXPECT_EQ(faults[0].rfind(paths[1] + ": PlantedCrashOnEmpty: ", 0), 0u) << faults[0];
+}
 
 class HostileFileTest : public testing::TestWithParam<THostileFile> {};
 
@@ -234,9 +291,11 @@ TEST(ExportRobustness, EveryExportOnEveryCorpusFile) {
   for (const auto& entry : CorpusIndex())
     paths.push_back(CorpusPath(entry.Name));
   ASSERT_FALSE(paths.empty()) << "no corpus index";
-  // One child per file calls every export in turn, as a program using the
-  // libraries would: starting a sanitized process costs more than most calls.
-  const auto faults = EveryGroupOnEach(paths, {ExportNames()}, ExportSetup());
+  // A child calls every export in turn on each of a few files, as a program
+  // using the libraries would: starting a sanitized process (three libraries,
+  // each relocating and registering its checks' data) takes about a second of
+  // CPU time, more than all the calls on most corpus files together.
+  const auto faults = EveryGroupOnEach(paths, {ExportNames()}, ExportSetup(), 8);
   EXPECT_TRUE(faults.empty()) << Joined(faults, "\n");
 }
 

@@ -107,7 +107,8 @@ long CpuTicksOf(pid_t Pid) {
 }
 
 // Watches the child to its end. Each "call NAME" line it prints starts a call:
-// the wall clock restarts and a fault from then on is that call's.
+// the wall clock restarts and a fault from then on is that call's, on the
+// file the last "file PATH" line named.
 TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
   TGuardedCall result;
   if (Child.Pid < 0) {
@@ -125,6 +126,7 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
   long ticks = -1;
   std::string running;
   std::string last;
+  std::string file;
   std::string errors;
   std::string pending;
   bool timedOut = false;
@@ -151,7 +153,9 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
           pending.append(buffer, size_t(got));
           for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             const std::string line = pending.substr(0, end);
-            if (line.rfind("call ", 0) == 0) {
+            if (line.rfind("file ", 0) == 0) {
+              file = line.substr(5);
+            } else if (line.rfind("call ", 0) == 0) {
               running = line.substr(5);
               started = progressed = TClock::now();
             } else if (line.rfind("done ", 0) == 0) {
@@ -200,6 +204,8 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
     result.Outcome = running + ": " + result.Outcome;
   else if (ByLines)
     result.Outcome = (last.empty() ? "before any call: " : "at the end, after " + last + ": ") + result.Outcome;
+  if (!file.empty())
+    result.Outcome = file + ": " + result.Outcome;
   return result;
 }
 
@@ -211,9 +217,17 @@ TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, 
 
 TGuardedCall RunGuardedCalls(const std::vector<std::string>& Exports, const std::string& Path,
                              const TCallSetup& Setup) {
-  std::vector<std::string> arguments = {Setup.Runner, "--each", std::to_string(Setup.CpuSeconds), Path};
+  return RunGuardedCalls(Exports, std::vector<std::string>{Path}, Setup);
+}
+
+TGuardedCall RunGuardedCalls(const std::vector<std::string>& Exports, const std::vector<std::string>& Paths,
+                             const TCallSetup& Setup) {
+  std::vector<std::string> arguments = {Setup.Runner, "--each", std::to_string(Setup.CpuSeconds)};
+  arguments.insert(arguments.end(), Paths.begin(), Paths.end());
+  if (Paths.size() > 1)
+    arguments.push_back("--");
   arguments.insert(arguments.end(), Exports.begin(), Exports.end());
   // Each call moves the soft limit up by its own share; this is the hard end.
-  const rlim_t total = rlim_t(Setup.CpuSeconds + 5) * Exports.size() + 60;
+  const rlim_t total = rlim_t(Setup.CpuSeconds + 5) * Exports.size() * Paths.size() + 60;
   return Watch(Start(arguments, total, Setup.MemoryMB), Setup, true);
 }

@@ -27,3 +27,6 @@ TGuardedCall RunGuardedCall(const std::string& Export, const std::string& Path, 
 // The exports one after another in one child, each with the bounds of one call.
 TGuardedCall RunGuardedCalls(const std::vector<std::string>& Exports, const std::string& Path,
                              const TCallSetup& Setup);
+// The same on each file in turn, in one child.
+TGuardedCall RunGuardedCalls(const std::vector<std::string>& Exports, const std::vector<std::string>& Paths,
+                             const TCallSetup& Setup);

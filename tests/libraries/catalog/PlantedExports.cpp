@@ -22,6 +22,14 @@ std::u16string Crash(const char16_t*) {
   return u"";
 }
 
+// Crashes on a file of no bytes only, so a sweep can show it blames that file alone.
+std::u16string CrashOnEmpty(const char16_t* File) {
+  struct stat info {};
+  if (stat(WideToUTF8(File).c_str(), &info) == 0 && info.st_size == 0)
+    return Crash(File);
+  return u"1";
+}
+
 std::u16string Spin(const char16_t*) {
   volatile bool stop = false;
   while (!stop) {
@@ -90,6 +98,7 @@ int main(int argc, char** argv) {
       {"Planted", "PlantedSpin", false, Spin},     {"Planted", "PlantedSleep", false, Sleep},
       {"Planted", "PlantedLeak", false, Leak},     {"Planted", "PlantedGrow", false, Grow},
       {"Planted", "PlantedTouch", false, Touch},   {"Planted", "PlantedRewrite", false, Rewrite},
+      {"Planted", "PlantedCrashOnEmpty", false, CrashOnEmpty},
   };
   return ExportCallMain(argc, argv, planted);
 }
