@@ -126,8 +126,10 @@ TPDFFont* TPDFDocument::GetFont(int32_t FontIndex) const {
 }
 
 namespace {
+// The object number in the low half: a 32-bit build hashes a 64-bit key by
+// its low half alone, and generation numbers are nearly all 0.
 int64_t FontNumbersKey(int32_t ObjNum, int32_t GenNum) {
-  return (static_cast<int64_t>(ObjNum) << 32) | static_cast<uint32_t>(GenNum);
+  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(GenNum)) << 32) | static_cast<uint32_t>(ObjNum));
 }
 }  // namespace
 

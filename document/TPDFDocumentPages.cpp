@@ -65,8 +65,10 @@ TPDFDictionary* TPDFDocument::FirstPageFrom(TPDFDictionary* Start) {
 }
 
 TPDFDictionary* TPDFDocument::NextPage(TPDFDictionary* Start, TKidsPositions* Positions) {
+  // The object number in the low half: a 32-bit build hashes a 64-bit key by
+  // its low half alone, and generation numbers are nearly all 0.
   const auto key = [](int32_t ObjNum, int32_t GenNum) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(ObjNum)) << 32) | static_cast<uint32_t>(GenNum);
+    return (static_cast<uint64_t>(static_cast<uint32_t>(GenNum)) << 32) | static_cast<uint32_t>(ObjNum);
   };
   std::unordered_set<const TPDFDictionary*> Visited;
   for (TPDFDictionary* Node = Start; Node != nullptr && Node->IsIndirect() && Visited.insert(Node).second;) {
