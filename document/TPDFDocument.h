@@ -412,7 +412,7 @@ private:
   // are the new ones; a shorter list or another first font means a clear.
   void SyncFontIndex() const;
   mutable std::unordered_set<const TPDFFont*> FFontSet;
-  mutable std::unordered_set<int64_t> FFontNumbers;
+  mutable std::unordered_set<uint64_t> FFontNumbers;
   mutable std::size_t FFontIndexSize = 0;
   mutable const TPDFFont* FFontIndexFirst = nullptr;
 

@@ -125,14 +125,6 @@ TPDFFont* TPDFDocument::GetFont(int32_t FontIndex) const {
   return FFonts[static_cast<size_t>(FontIndex)].get();
 }
 
-namespace {
-// The object number in the low half: a 32-bit build hashes a 64-bit key by
-// its low half alone, and generation numbers are nearly all 0.
-int64_t FontNumbersKey(int32_t ObjNum, int32_t GenNum) {
-  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(GenNum)) << 32) | static_cast<uint32_t>(ObjNum));
-}
-}  // namespace
-
 void TPDFDocument::SyncFontIndex() const {
   const TPDFFont* first = FFonts.empty() ? nullptr : FFonts.front().get();
   if (FFontIndexSize > FFonts.size() || (FFontIndexSize > 0 && first != FFontIndexFirst)) {
@@ -143,7 +135,7 @@ void TPDFDocument::SyncFontIndex() const {
   for (std::size_t I = FFontIndexSize; I < FFonts.size(); ++I) {
     const TPDFFont* Font = FFonts[I].get();
     FFontSet.insert(Font);
-    if (Font->IndRef() != nullptr) FFontNumbers.insert(FontNumbersKey(Font->IndRef()->ObjNum, Font->IndRef()->GenNum));
+    if (Font->IndRef() != nullptr) FFontNumbers.insert(TPDFIndRef::NumbersKey(Font->IndRef()->ObjNum, Font->IndRef()->GenNum));
   }
   FFontIndexSize = FFonts.size();
   FFontIndexFirst = first;
@@ -157,7 +149,7 @@ bool TPDFDocument::IsFont(const TPDFFont* AFont) const {
 
 bool TPDFDocument::FontExists(int32_t ObjNum, int32_t GenNum) const {
   SyncFontIndex();
-  return FFontNumbers.count(FontNumbersKey(ObjNum, GenNum)) != 0;
+  return FFontNumbers.count(TPDFIndRef::NumbersKey(ObjNum, GenNum)) != 0;
 }
 
 TPDFDictionary* TPDFDocument::PageFontResources(const TPDFDictionary* Page) {

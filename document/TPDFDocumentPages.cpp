@@ -65,11 +65,6 @@ TPDFDictionary* TPDFDocument::FirstPageFrom(TPDFDictionary* Start) {
 }
 
 TPDFDictionary* TPDFDocument::NextPage(TPDFDictionary* Start, TKidsPositions* Positions) {
-  // The object number in the low half: a 32-bit build hashes a 64-bit key by
-  // its low half alone, and generation numbers are nearly all 0.
-  const auto key = [](int32_t ObjNum, int32_t GenNum) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(GenNum)) << 32) | static_cast<uint32_t>(ObjNum);
-  };
   std::unordered_set<const TPDFDictionary*> Visited;
   for (TPDFDictionary* Node = Start; Node != nullptr && Node->IsIndirect() && Visited.insert(Node).second;) {
     auto* Parent = As<TPDFDictionary>(Node->FindValueByKeyName("Parent", true));
@@ -80,9 +75,9 @@ TPDFDictionary* TPDFDocument::NextPage(TPDFDictionary* Start, TKidsPositions* Po
       auto [It, Added] = Positions->First.try_emplace(Kids);
       if (Added) {
         for (int32_t I = 0; I < Kids->Count(); ++I)
-          if (const auto* Ref = As<TPDFIndRef>(Kids->GetItem(I))) It->second.try_emplace(key(Ref->ObjNum, Ref->GenNum), I);
+          if (const auto* Ref = As<TPDFIndRef>(Kids->GetItem(I))) It->second.try_emplace(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum), I);
       }
-      const auto Found = It->second.find(key(Node->IndObjNum(), Node->IndGenNum()));
+      const auto Found = It->second.find(TPDFIndRef::NumbersKey(Node->IndObjNum(), Node->IndGenNum()));
       if (Found != It->second.end()) At = Found->second;
     } else {
       for (int32_t I = 0; I < Kids->Count() && At < 0; ++I) {

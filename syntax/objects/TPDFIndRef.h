@@ -14,6 +14,13 @@ public:
   void CopyRef(const TPDFIndRef* Source);
   std::string Output() const override;
 
+  // One key for a pair of object and generation numbers, the object number in
+  // the low half: a 32-bit build hashes a 64-bit key by its low half alone, and
+  // generation numbers are nearly all 0.
+  static constexpr uint64_t NumbersKey(int32_t ObjNum, int32_t GenNum) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(GenNum)) << 32) | static_cast<uint32_t>(ObjNum);
+  }
+
   int32_t GenNum = 0;
   int32_t ObjNum = 0;
 

@@ -195,17 +195,19 @@ struct TPlantedFault {
   bool NeedsLeakCheck;
   bool NeedsMemoryBound;
   int WallSeconds = 60;  // short only where the wall clock is what must end it
-  int CpuSeconds = 1;    // touching memory costs the kernel's time too, more on a loaded machine
+  // Short only where the CPU bound is what must end it: a sanitized child's start and its leak
+  // check at exit take about a second of CPU, more on a loaded machine.
+  int CpuSeconds = 20;
 };
 
 void PrintTo(const TPlantedFault& Fault, std::ostream* Out) { *Out << Fault.Export; }
 
 const TPlantedFault PlantedFaults[] = {
     {"PlantedCrash", "Segmentation fault", "SEGV", false, false},
-    {"PlantedSpin", "CPU time limit exceeded", "CPU time limit exceeded", false, false},
+    {"PlantedSpin", "CPU time limit exceeded", "CPU time limit exceeded", false, false, 60, 1},
     {"PlantedSleep", "wall-clock", "wall-clock", false, false, 3},
     {"PlantedLeak", "", "leaked", true, false},
-    {"PlantedGrow", "bad_alloc", "hard rss limit exhausted", false, true, 60, 20},
+    {"PlantedGrow", "bad_alloc", "hard rss limit exhausted", false, true},
     {"PlantedTouch", "modification time changed", "modification time changed", false, false},
     {"PlantedRewrite", "bytes changed", "bytes changed", false, false},
 };
