@@ -132,7 +132,7 @@ TPDFIndObj* TPDFDocument::IndObj(int32_t Index) const {
 
 void TPDFDocument::BuildIndObjIndex() {
   const size_t Count = FIndObjList.size();
-  std::vector<std::pair<int32_t, int32_t>> Pairs(Count);
+  THugeVector<std::pair<int32_t, int32_t>> Pairs(Count);
   for (size_t I = 0; I < Count; ++I) Pairs[I] = {FIndObjList[I]->FObjNum, static_cast<int32_t>(I)};
   // Of equal numbers the later record (the newer definition) comes first,
   // so that a lookup finds it.
@@ -153,7 +153,7 @@ void TPDFDocument::BuildIndObjList() {
     int32_t Entry;  // index into the table, -1 for a section position
     int32_t ObjNum;
   };
-  std::vector<TKey> Keys;
+  THugeVector<TKey> Keys;
   Keys.reserve(FXRefPosList.size() + FXRefTable.size());
   for (const int64_t Pos : FXRefPosList) Keys.push_back({Pos, -1, 0});
   for (size_t I = 0; I < FXRefTable.size(); ++I)

@@ -18,6 +18,7 @@
 #include "document/TPDFStorageMode.h"
 #include "document/TYztLoadResult.h"
 #include "platform/TByteBuffer.h"
+#include "platform/THugePageAllocator.h"
 #include "platform/TFixedSizePool.h"
 #include "syntax/lists/TYztSortedUniqueIntegerList.h"
 
@@ -101,7 +102,7 @@ public:
   TYztLoadResult LoadFromFile(const std::u16string& FileName, const std::u16string& Password);
 
   // Cross-reference data as read (or rebuilt).
-  const std::vector<TPDFXRefEntry>& XRefTable() const { return FXRefTable; }
+  const THugeVector<TPDFXRefEntry>& XRefTable() const { return FXRefTable; }
   int32_t XRefTableIndex() const { return FXRefTableIndex; }
   const std::vector<int64_t>& XRefPosList() const { return FXRefPosList; }
   // Offset of the first section read, -1 when reading failed.
@@ -466,7 +467,7 @@ private:
 
   // ---- Cross-reference data and object index -----------------------------
   TYztSortedUniqueIntegerList FXRefObjLoaded;
-  std::vector<TPDFXRefEntry> FXRefTable;
+  THugeVector<TPDFXRefEntry> FXRefTable;
   int32_t FXRefTableIndex = 0;
   int64_t FXRefPos = -1;
   std::vector<int64_t> FXRefPosList;
@@ -483,11 +484,11 @@ private:
   std::unique_ptr<TPDFStructure> FStructure;
   // Memory of the records below; declared first, so it outlives them.
   TFixedSizePool FRecordPool;
-  std::vector<std::unique_ptr<TPDFIndObj>> FIndObjList;
+  THugeVector<std::unique_ptr<TPDFIndObj>> FIndObjList;
   // Object numbers of the records in ascending order, and each one's index
   // in FIndObjList; of equal numbers the later record comes first.
-  std::vector<int32_t> FIndObjIndex;
-  std::vector<int32_t> FIndObjKey;
+  THugeVector<int32_t> FIndObjIndex;
+  THugeVector<int32_t> FIndObjKey;
   TPDFDictionary* FTrailer = nullptr;
   std::unique_ptr<TPDFPageTree> FPageTree;
   // Parses in progress that needed another object first.

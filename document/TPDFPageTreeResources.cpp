@@ -241,7 +241,7 @@ void TPDFPageTree::RemoveFieldWidgets(TPDFDictionary* Page, TPDFField* Field) {
   if (Field->FieldRef() != nullptr) Annots->DeleteObj(Field->FieldRef(), true);
   if (Field->SourceDict() == nullptr) return;
   if (const TPDFArray* Kids = As<TPDFArray>(EntryFollowed(Field->SourceDict(), "Kids"))) {
-    for (TPDFObject* Kid : std::vector<TPDFObject*>(Kids->Items()))
+    for (TPDFObject* Kid : std::vector<TPDFObject*>(Kids->Items().begin(), Kids->Items().end()))
       if (As<TPDFIndRef>(Kid) != nullptr) Annots->DeleteObj(Kid, true);
   }
 }

@@ -19,6 +19,7 @@ public:
   // Refused: raises EStreamError.
   void SetSize(int64_t NewSize) override;
   int64_t GetSize() override;
+  std::string_view InPlace() override { return FData; }
 
 private:
   std::string_view FData;

@@ -4,10 +4,8 @@
 #include <string_view>
 
 // A fixed run of bytes owned for as long as the buffer lives, for a whole
-// file read into memory. Large buffers come straight from the system in huge
-// pages where it offers them: a file of hundreds of megabytes then costs a few
-// hundred page faults instead of tens of thousands, and no clearing beyond
-// what the system does. The bytes start undefined.
+// file read into memory. Large buffers come from THugePages. The bytes start
+// undefined.
 class TByteBuffer {
 public:
   TByteBuffer() = default;
@@ -28,5 +26,5 @@ private:
 
   char* FData = nullptr;
   std::size_t FSize = 0;
-  std::size_t FMapped = 0;  // bytes mapped from the system; 0 when allocated with new
+  bool FMapped = false;  // from THugePages, not new
 };

@@ -15,6 +15,7 @@ public:
   // Slots of at least SlotSize bytes on Align boundaries (a power of two no
   // larger than that of any object).
   explicit TFixedSizePool(std::size_t SlotSize, std::size_t Align = alignof(std::max_align_t));
+  ~TFixedSizePool();
   TFixedSizePool(const TFixedSizePool&) = delete;
   TFixedSizePool& operator=(const TFixedSizePool&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -23,6 +24,10 @@ public:
   // cannot.
   virtual void SetSize(int64_t NewSize) = 0;
   virtual int64_t GetSize();
+  // All of the stream's bytes when it holds them in memory that stays put for
+  // as long as it lives, so that a reader may look at them in place; empty
+  // otherwise.
+  virtual std::string_view InPlace() { return std::string_view(); }
 
   int64_t GetPosition();
   void SetPosition(int64_t Pos);

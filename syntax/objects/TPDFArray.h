@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/THugePageAllocator.h"
 #include "syntax/objects/TPDFObject.h"
 
 class TPDFDictionary;
@@ -19,7 +20,7 @@ public:
   int32_t GetCount() const { return Count(); }
   // Spare slots taken by the next Add or Insert before the storage grows.
   int32_t Reserved() const { return FReserved; }
-  const std::vector<TPDFObject*>& Items() const { return FItems; }
+  const THugeVector<TPDFObject*>& Items() const { return FItems; }
 
   TPDFObject* GetItem(int32_t Index) const;
   void Add(TPDFObject* Value);
@@ -58,6 +59,6 @@ protected:
 private:
   void TakeSlot();
 
-  std::vector<TPDFObject*> FItems;
+  THugeVector<TPDFObject*> FItems;
   int32_t FReserved = 0;
 };

@@ -4,6 +4,17 @@
 
 TPDFObject::TPDFObject(TPDFStructure* AOwner) : FOwner(AOwner) {}
 
+void TPDFObject::operator delete(TPDFObject* Obj, std::destroying_delete_t) {
+  TPDFStructure* Owner = Obj->FOwner;
+  const uint8_t SlotClass = Obj->FSlotClass;
+  void* Block = dynamic_cast<void*>(Obj);  // the whole object, whatever its kind
+  Obj->~TPDFObject();
+  if (SlotClass != 0)
+    Owner->GiveSlot(SlotClass, Block);
+  else
+    ::operator delete(Block);
+}
+
 TPDFObject::~TPDFObject() = default;
 
 bool TPDFObject::GetHasChanged() const {

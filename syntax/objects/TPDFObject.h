@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -18,6 +19,9 @@ class TPDFObject {
 public:
   explicit TPDFObject(TPDFStructure* AOwner);
   virtual ~TPDFObject();
+  // An object the arena made goes back to the arena's slots; any other to the
+  // global allocator.
+  static void operator delete(TPDFObject* Obj, std::destroying_delete_t);
   TPDFObject(const TPDFObject&) = delete;
   TPDFObject& operator=(const TPDFObject&) = delete;
 
@@ -72,6 +76,7 @@ protected:
   char FSpyType = 0;
 
 private:
+  uint8_t FSlotClass = 0;  // the arena's slot size class it was made in, 0 for none
   friend class TPDFStructure;
   int32_t FRegistryIndex = -1;  // place in the arena's registry, -1 when off it
   int32_t FHolders = 0;         // places in registered containers that hold it

@@ -41,11 +41,31 @@ TPDFStructure::~TPDFStructure() = default;
 
 template <class T, class... Args>
 T* TPDFStructure::Make(Args&&... args) {
-  auto Obj = std::make_unique<T>(this, std::forward<Args>(args)...);
-  T* Result = Obj.get();
-  AddObject(std::move(Obj));
-  return Result;
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  constexpr std::size_t SlotClass = (sizeof(T) + kSlotStep - 1) / kSlotStep;
+  if constexpr (SlotClass > kSlotClasses) {
+    auto Obj = std::make_unique<T>(this, std::forward<Args>(args)...);
+    T* Result = Obj.get();
+    AddObject(std::move(Obj));
+    return Result;
+  } else {
+    auto& Pool = FSlots[SlotClass - 1];
+    if (!Pool) Pool = std::make_unique<TFixedSizePool>(SlotClass * kSlotStep);
+    void* Slot = Pool->Take();
+    T* Result;
+    try {
+      Result = ::new (Slot) T(this, std::forward<Args>(args)...);
+    } catch (...) {
+      Pool->Give(Slot);
+      throw;
+    }
+    Result->FSlotClass = static_cast<uint8_t>(SlotClass);
+    AddObject(std::unique_ptr<TPDFObject>(Result));
+    return Result;
+  }
 }
+
+void TPDFStructure::GiveSlot(uint8_t SlotClass, void* Slot) { FSlots[SlotClass - 1]->Give(Slot); }
 
 bool TPDFStructure::IsCommonName(std::string_view Name) {
   std::string Bracketed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/TFixedSizePool.h"
+#include "platform/THugePageAllocator.h"
 #include "syntax/filters/DecodeLimits.h"
 #include "syntax/objects/PDFEvents.h"
 #include "syntax/objects/TPDFStringMode.h"
@@ -102,6 +106,9 @@ public:
   // Whether "[" + Name + "]" occurs in the common-name table.
   static bool IsCommonName(std::string_view Name);
 
+  // Takes back the slot of an object made in size class SlotClass.
+  void GiveSlot(uint8_t SlotClass, void* Slot);
+
   TIndObjLookupEvent OnIndObjLookup;
   TNewIndObjEvent OnNewIndObj;
   // Dictionary layout of Output: every entry on its own line.
@@ -118,7 +125,13 @@ private:
   template <class T, class... Args>
   T* Make(Args&&... args);
 
-  std::vector<std::unique_ptr<TPDFObject>> FObjects;
+  // Objects come from slots of their size, in classes of kSlotStep bytes up
+  // to kSlotClasses * kSlotStep: a large file makes millions of them.
+  static constexpr std::size_t kSlotStep = 16;
+  static constexpr std::size_t kSlotClasses = 16;
+  // Declared before the registries so that it outlives every object in them.
+  std::array<std::unique_ptr<TFixedSizePool>, kSlotClasses> FSlots;
+  THugeVector<std::unique_ptr<TPDFObject>> FObjects;
   // Taken off the registry, freed with the arena.
   std::vector<std::unique_ptr<TPDFObject>> FRemoved;
   int32_t FReserved = 0;

@@ -78,21 +78,36 @@ TPDFXRefReader::TPDFXRefReader(TStream* Stream) : FStream(Stream) {}
 
 int64_t TPDFXRefReader::StreamSize() { return FStream != nullptr ? FStream->GetSize() : 0; }
 
-std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len, size_t Spare) {
-  std::string Result;
-  if (FStream == nullptr || Len <= 0) return Result;
+bool TPDFXRefReader::Clamp(int64_t& Pos, int64_t& Len) {
+  if (FStream == nullptr || Len <= 0) return false;
   // Positions come from the file: a sum past 64 bits reads nothing.
-  if (__builtin_add_overflow(Pos, FOffset, &Pos)) return Result;
+  if (__builtin_add_overflow(Pos, FOffset, &Pos)) return false;
   if (Pos < 0) Pos = 0;
   const int64_t Size = StreamSize();
-  if (Pos >= Size) return Result;
+  if (Pos >= Size) return false;
   Len = std::min(Len, Size - Pos);
+  return true;
+}
+
+std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len, size_t Spare) {
+  std::string Result;
+  if (!Clamp(Pos, Len)) return Result;
   if (FStream->Seek(Pos, soBeginning) != Pos) return Result;
   Result.reserve(static_cast<size_t>(Len) + Spare);
   Result.resize(static_cast<size_t>(Len));
   const int64_t Got = FStream->Read(Result.data(), Len);
   Result.resize(static_cast<size_t>(std::max<int64_t>(Got, 0)));
   return Result;
+}
+
+std::string_view TPDFXRefReader::ViewAt(int64_t Pos, int64_t Len, std::string& Holder) {
+  const std::string_view InPlace = FStream != nullptr ? FStream->InPlace() : std::string_view();
+  if (InPlace.empty()) {
+    Holder = ReadAt(Pos, Len);
+    return Holder;
+  }
+  if (!Clamp(Pos, Len)) return std::string_view();
+  return InPlace.substr(static_cast<size_t>(Pos), static_cast<size_t>(Len));
 }
 
 int64_t TPDFXRefReader::FindXRefPos() {
@@ -316,13 +331,11 @@ bool TPDFXRefReader::ReadTableEntries(int64_t& Pos) {
     const int64_t Count = StrToIntDefA(CountText, 0);
     if (First < 0 || Count < 1) continue;
 
-    // The section's bytes, then "trailer" as a stop for the scans; read
-    // once, with room for the stop, since a section of a large file runs to
-    // megabytes.
-    std::string Text = ReadAt(Pos, Count * kLongestEntry, 7);
-    const size_t DataSize = Text.size();
-    Text += "trailer";
-    const std::string_view View(Text);
+    // A section of a large file runs to megabytes: read in place where the
+    // stream allows, else once.
+    std::string Holder;
+    const std::string_view View = ViewAt(Pos, Count * kLongestEntry, Holder);
+    const size_t DataSize = View.size();
     // A "1 n" header over an entry for object 0 was meant as "0 n".
     if (First == 1 && StrToInt64DefA(Sub(View, 0, 10), 0) == 0 && StrToIntDefA(Sub(View, 11, 5), 0) == 65535)
       First = 0;
@@ -334,10 +347,10 @@ bool TPDFXRefReader::ReadTableEntries(int64_t& Pos) {
         if (P + kEntryFields > DataSize) break;  // the section's bytes ran out
         const int64_t Offset = StrToInt64DefA(View.substr(P, 10), 0);
         const int32_t Gen = StrToIntDefA(View.substr(P + 11, 5), 0);
-        const char Type = Text[P + 17];
+        const char Type = View[P + 17];
         if (OnXRefItem) OnXRefItem(static_cast<int32_t>(Obj), Offset, Gen, Type);
         P += kEntryFields;
-        while (P < Text.size() && IsPDFWhiteSpace(Text[P])) ++P;
+        while (P < DataSize && IsPDFWhiteSpace(View[P])) ++P;
       }
     } catch (...) {
       return false;

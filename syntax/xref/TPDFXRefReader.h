@@ -68,6 +68,11 @@ private:
 
   // Spare: bytes of room kept after the text for the caller to append.
   std::string ReadAt(int64_t Pos, int64_t Len, size_t Spare = 0);
+  // As ReadAt, but a view into the stream's own bytes where it holds them
+  // (else into Holder), so that a section of megabytes is not copied.
+  std::string_view ViewAt(int64_t Pos, int64_t Len, std::string& Holder);
+  // Pos (moved by Offset) and Len clamped to the stream; false when nothing is there.
+  bool Clamp(int64_t& Pos, int64_t& Len);
   int64_t StreamSize();
 
   // Starts the section of the frame on top; may push a child.

@@ -42,3 +42,36 @@ TEST(TFixedSizePool, SlotsAreDistinctAlignedAndReused) {
     Pool.Give(nullptr);
   }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_ASAN 1
+#endif
+#endif
+
+// The address sanitizer sees a slot used after it went back, and one never
+// taken, as it sees freed heap memory.
+TEST(TFixedSizePool, UseOfASlotGivenBackIsReportedByTheSanitizer) {
+#ifdef POOL_TEST_ASAN
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        TFixedSizePool Pool(32);
+        auto* Slot = static_cast<volatile char*>(Pool.Take());
+        Pool.Give(const_cast<char*>(Slot));
+        Slot[8] = 1;
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        TFixedSizePool Pool(32);
+        auto* Slot = static_cast<volatile char*>(Pool.Take());
+        Slot[40] = 1;  // the next slot, not yet taken
+      },
+      "use-after-poison");
+#else
+  GTEST_SKIP() << "only the sanitizer build watches slots";
+#endif
+}
