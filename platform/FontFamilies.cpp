@@ -1,10 +1,10 @@
 #include "platform/FontFamilies.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
 #include <set>
 #include <vector>
+
+#include "platform/TFontconfig.h"
 
 namespace {
 
@@ -41,31 +41,22 @@ const std::vector<TCharsetLanguages>& CharsetLanguages() {
   return Table;
 }
 
-struct TPatternFree {
-  void operator()(FcPattern* P) const { FcPatternDestroy(P); }
-};
-struct TObjectSetFree {
-  void operator()(FcObjectSet* S) const { FcObjectSetDestroy(S); }
-};
-struct TFontSetFree {
-  void operator()(FcFontSet* S) const { FcFontSetDestroy(S); }
-};
-
-bool ServesCharset(const FcPattern* Font, int32_t Charset, const std::vector<const char*>* Languages) {
+bool ServesCharset(const TFontconfig& Fc, const FcPattern* Font, int32_t Charset,
+                   const std::vector<const char*>* Languages) {
   if (Charset == kDefaultCharset) return true;
   FcLangSet* Langs = nullptr;
-  const bool HasLangs = FcPatternGetLangSet(Font, FC_LANG, 0, &Langs) == FcResultMatch && Langs != nullptr;
+  const bool HasLangs = Fc.FcPatternGetLangSet(Font, FC_LANG, 0, &Langs) == FcResultMatch && Langs != nullptr;
   if (Charset == kSymbolCharset) {
     FcBool Symbol = FcFalse;
-    if (FcPatternGetBool(Font, FC_SYMBOL, 0, &Symbol) == FcResultMatch && Symbol) return true;
+    if (Fc.FcPatternGetBool(Font, FC_SYMBOL, 0, &Symbol) == FcResultMatch && Symbol) return true;
     if (!HasLangs) return true;
-    std::unique_ptr<FcStrSet, decltype(&FcStrSetDestroy)> Names(FcLangSetGetLangs(Langs), &FcStrSetDestroy);
-    std::unique_ptr<FcStrList, decltype(&FcStrListDone)> It(FcStrListCreate(Names.get()), &FcStrListDone);
-    return FcStrListNext(It.get()) == nullptr;
+    std::unique_ptr<FcStrSet, decltype(Fc.FcStrSetDestroy)> Names(Fc.FcLangSetGetLangs(Langs), Fc.FcStrSetDestroy);
+    std::unique_ptr<FcStrList, decltype(Fc.FcStrListDone)> It(Fc.FcStrListCreate(Names.get()), Fc.FcStrListDone);
+    return Fc.FcStrListNext(It.get()) == nullptr;
   }
   if (!HasLangs || Languages == nullptr) return false;
   for (const char* L : *Languages)
-    if (FcLangSetHasLang(Langs, reinterpret_cast<const FcChar8*>(L)) != FcLangEqual) return false;
+    if (Fc.FcLangSetHasLang(Langs, reinterpret_cast<const FcChar8*>(L)) != FcLangEqual) return false;
   return true;
 }
 
@@ -77,10 +68,15 @@ void EnumFontFamilies(int32_t Charset, const std::function<void(const std::strin
     if (C.Charset == Charset) Languages = &C.Languages;
   if (Languages == nullptr && Charset != kDefaultCharset && Charset != kSymbolCharset) return;
 
-  std::unique_ptr<FcPattern, TPatternFree> Pattern(FcPatternCreate());
-  std::unique_ptr<FcObjectSet, TObjectSetFree> Objects(FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SYMBOL, nullptr));
+  const TFontconfig* Library = TFontconfig::Find();
+  if (Library == nullptr) return;
+  const TFontconfig& Fc = *Library;
+  std::unique_ptr<FcPattern, decltype(Fc.FcPatternDestroy)> Pattern(Fc.FcPatternCreate(), Fc.FcPatternDestroy);
+  std::unique_ptr<FcObjectSet, decltype(Fc.FcObjectSetDestroy)> Objects(
+      Fc.FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SYMBOL, nullptr), Fc.FcObjectSetDestroy);
   if (!Pattern || !Objects) return;
-  std::unique_ptr<FcFontSet, TFontSetFree> Fonts(FcFontList(nullptr, Pattern.get(), Objects.get()));
+  std::unique_ptr<FcFontSet, decltype(Fc.FcFontSetDestroy)> Fonts(
+      Fc.FcFontList(nullptr, Pattern.get(), Objects.get()), Fc.FcFontSetDestroy);
   if (!Fonts) return;
 
   // A family has one entry per face; it is reported once, in the order found.
@@ -88,8 +84,8 @@ void EnumFontFamilies(int32_t Charset, const std::function<void(const std::strin
   for (int I = 0; I < Fonts->nfont; ++I) {
     const FcPattern* Font = Fonts->fonts[I];
     FcChar8* Family = nullptr;
-    if (FcPatternGetString(Font, FC_FAMILY, 0, &Family) != FcResultMatch || Family == nullptr) continue;
-    if (!ServesCharset(Font, Charset, Languages)) continue;
+    if (Fc.FcPatternGetString(Font, FC_FAMILY, 0, &Family) != FcResultMatch || Family == nullptr) continue;
+    if (!ServesCharset(Fc, Font, Charset, Languages)) continue;
     std::string Name(reinterpret_cast<const char*>(Family));
     if (Reported.insert(Name).second) Found(Name);
   }

@@ -1,10 +1,8 @@
 #include "platform/TXmlDocument.h"
 
 #include "platform/EEngineError.h"
+#include "platform/TLibXml2.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlsave.h>
 
 #include <climits>
 
@@ -13,7 +11,7 @@ namespace {
 const xmlChar* X(const std::string& S) { return reinterpret_cast<const xmlChar*>(S.c_str()); }
 
 xmlDoc* NewEmptyDocument() {
-  xmlDoc* doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  xmlDoc* doc = TLibXml2::Get().xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   if (doc == nullptr) {
     throw EEngineError("XML document could not be made");
   }
@@ -23,17 +21,19 @@ xmlDoc* NewEmptyDocument() {
 }  // namespace
 
 TXmlDocument::TXmlDocument() {
-  xmlInitParser();
+  TLibXml2::Get().xmlInitParser();
   FDoc = NewEmptyDocument();
 }
 
-TXmlDocument::~TXmlDocument() { xmlFreeDoc(FDoc); }
+TXmlDocument::~TXmlDocument() {
+  if (FDoc != nullptr) TLibXml2::Get().xmlFreeDoc(FDoc);
+}
 
 bool TXmlDocument::LoadXML(const std::string& Utf8) {
   if (Utf8.size() > static_cast<std::size_t>(INT_MAX)) {
     return false;
   }
-  xmlParserCtxt* context = xmlNewParserCtxt();
+  xmlParserCtxt* context = TLibXml2::Get().xmlNewParserCtxt();
   if (context == nullptr) {
     return false;
   }
@@ -42,22 +42,22 @@ bool TXmlDocument::LoadXML(const std::string& Utf8) {
   // limits on depth and text size hold).
   const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                       XML_PARSE_NOCDATA;
-  xmlDoc* parsed = xmlCtxtReadMemory(context, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, "UTF-8",
+  xmlDoc* parsed = TLibXml2::Get().xmlCtxtReadMemory(context, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, "UTF-8",
                                      options);
   const bool wellFormed = parsed != nullptr && context->wellFormed != 0;
-  xmlFreeParserCtxt(context);
+  TLibXml2::Get().xmlFreeParserCtxt(context);
   if (!wellFormed) {
-    xmlFreeDoc(parsed);
+    TLibXml2::Get().xmlFreeDoc(parsed);
     return false;
   }
-  xmlFreeDoc(FDoc);
+  TLibXml2::Get().xmlFreeDoc(FDoc);
   FDoc = parsed;
   return true;
 }
 
 void TXmlDocument::Clear() {
   xmlDoc* fresh = NewEmptyDocument();
-  xmlFreeDoc(FDoc);
+  TLibXml2::Get().xmlFreeDoc(FDoc);
   FDoc = fresh;
 }
 
@@ -65,29 +65,29 @@ std::string TXmlDocument::SaveXML() const {
   if (FDoc->children == nullptr) {
     return std::string();
   }
-  xmlBuffer* buffer = xmlBufferCreate();
+  xmlBuffer* buffer = TLibXml2::Get().xmlBufferCreate();
   if (buffer == nullptr) {
     throw EEngineError("XML text could not be made");
   }
   std::string result;
-  if (xmlSaveCtxt* save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL)) {
-    xmlSaveDoc(save, FDoc);
-    xmlSaveClose(save);
-    result.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                  static_cast<std::size_t>(xmlBufferLength(buffer)));
+  if (xmlSaveCtxt* save = TLibXml2::Get().xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL)) {
+    TLibXml2::Get().xmlSaveDoc(save, FDoc);
+    TLibXml2::Get().xmlSaveClose(save);
+    result.assign(reinterpret_cast<const char*>(TLibXml2::Get().xmlBufferContent(buffer)),
+                  static_cast<std::size_t>(TLibXml2::Get().xmlBufferLength(buffer)));
   }
-  xmlBufferFree(buffer);
+  TLibXml2::Get().xmlBufferFree(buffer);
   return result;
 }
 
-TXmlNode TXmlDocument::Root() const { return TXmlNode(xmlDocGetRootElement(FDoc)); }
+TXmlNode TXmlDocument::Root() const { return TXmlNode(TLibXml2::Get().xmlDocGetRootElement(FDoc)); }
 
 void TXmlDocument::AppendProcessingInstruction(const std::string& Target, const std::string& Data) {
-  xmlNode* pi = xmlNewDocPI(FDoc, X(Target), X(Data));
+  xmlNode* pi = TLibXml2::Get().xmlNewDocPI(FDoc, X(Target), X(Data));
   if (pi == nullptr) {
     throw EEngineError("XML node could not be made");
   }
-  xmlAddChild(reinterpret_cast<xmlNode*>(FDoc), pi);
+  TLibXml2::Get().xmlAddChild(reinterpret_cast<xmlNode*>(FDoc), pi);
 }
 
 TXmlNode TXmlDocument::AppendRootElement(const std::string& NamespaceURI, const std::string& Prefix,
@@ -95,32 +95,32 @@ TXmlNode TXmlDocument::AppendRootElement(const std::string& NamespaceURI, const 
   if (!Root().IsNull()) {
     throw EEngineError("XML document has a root element");
   }
-  xmlNode* element = xmlNewDocNode(FDoc, nullptr, X(LocalName), nullptr);
+  xmlNode* element = TLibXml2::Get().xmlNewDocNode(FDoc, nullptr, X(LocalName), nullptr);
   if (element == nullptr) {
     throw EEngineError("XML node could not be made");
   }
-  xmlAddChild(reinterpret_cast<xmlNode*>(FDoc), element);
+  TLibXml2::Get().xmlAddChild(reinterpret_cast<xmlNode*>(FDoc), element);
   if (!NamespaceURI.empty()) {
-    xmlSetNs(element, xmlNewNs(element, X(NamespaceURI), Prefix.empty() ? nullptr : X(Prefix)));
+    TLibXml2::Get().xmlSetNs(element, TLibXml2::Get().xmlNewNs(element, X(NamespaceURI), Prefix.empty() ? nullptr : X(Prefix)));
   }
   return TXmlNode(element);
 }
 
 TXmlNode TXmlDocument::WrapRoot(const std::string& NamespaceURI, const std::string& Prefix,
                                 const std::string& LocalName) {
-  xmlNode* old = xmlDocGetRootElement(FDoc);
-  xmlNode* element = xmlNewDocNode(FDoc, nullptr, X(LocalName), nullptr);
+  xmlNode* old = TLibXml2::Get().xmlDocGetRootElement(FDoc);
+  xmlNode* element = TLibXml2::Get().xmlNewDocNode(FDoc, nullptr, X(LocalName), nullptr);
   if (element == nullptr) {
     throw EEngineError("XML node could not be made");
   }
   if (old == nullptr) {
-    xmlAddChild(reinterpret_cast<xmlNode*>(FDoc), element);
+    TLibXml2::Get().xmlAddChild(reinterpret_cast<xmlNode*>(FDoc), element);
   } else {
-    xmlReplaceNode(old, element);
-    xmlAddChild(element, old);
+    TLibXml2::Get().xmlReplaceNode(old, element);
+    TLibXml2::Get().xmlAddChild(element, old);
   }
   if (!NamespaceURI.empty()) {
-    xmlSetNs(element, xmlNewNs(element, X(NamespaceURI), Prefix.empty() ? nullptr : X(Prefix)));
+    TLibXml2::Get().xmlSetNs(element, TLibXml2::Get().xmlNewNs(element, X(NamespaceURI), Prefix.empty() ? nullptr : X(Prefix)));
   }
   return TXmlNode(element);
 }

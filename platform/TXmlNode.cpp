@@ -1,8 +1,8 @@
 #include "platform/TXmlNode.h"
 
 #include "platform/EEngineError.h"
+#include "platform/TLibXml2.h"
 
-#include <libxml/tree.h>
 
 #include <cstring>
 
@@ -34,12 +34,12 @@ T* Check(T* Made) {
 // Declares the URI on Node under Prefix, or under Prefix and a number when
 // Node already declares Prefix for another URI.
 xmlNs* DeclareFresh(xmlNode* Node, const std::string& NamespaceURI, const std::string& Prefix) {
-  if (xmlNs* made = xmlNewNs(Node, X(NamespaceURI), Prefix.empty() ? nullptr : X(Prefix))) {
+  if (xmlNs* made = TLibXml2::Get().xmlNewNs(Node, X(NamespaceURI), Prefix.empty() ? nullptr : X(Prefix))) {
     return made;
   }
   const std::string stem = Prefix.empty() ? std::string("ns") : Prefix;
   for (int i = 1; i <= 1000; ++i) {
-    if (xmlNs* made = xmlNewNs(Node, X(NamespaceURI), X(stem + std::to_string(i)))) {
+    if (xmlNs* made = TLibXml2::Get().xmlNewNs(Node, X(NamespaceURI), X(stem + std::to_string(i)))) {
       return made;
     }
   }
@@ -51,7 +51,7 @@ xmlNs* NamespaceFor(xmlNode* Node, const std::string& NamespaceURI, const std::s
   if (NamespaceURI.empty()) {
     return nullptr;
   }
-  if (xmlNs* found = xmlSearchNsByHref(Node->doc, Node, X(NamespaceURI))) {
+  if (xmlNs* found = TLibXml2::Get().xmlSearchNsByHref(Node->doc, Node, X(NamespaceURI))) {
     return found;
   }
   return DeclareFresh(Node, NamespaceURI, Prefix);
@@ -149,12 +149,12 @@ void TXmlNode::SetText(const std::string& Value) {
   }
   while (FNode->children != nullptr) {
     xmlNode* child = FNode->children;
-    xmlUnlinkNode(child);
-    xmlFreeNode(child);
+    TLibXml2::Get().xmlUnlinkNode(child);
+    TLibXml2::Get().xmlFreeNode(child);
   }
   // xmlNewDocTextLen keeps the text as it is: no entity references are read into it.
-  xmlNode* text = Check(xmlNewDocTextLen(FNode->doc, X(Value), static_cast<int>(Value.size())));
-  xmlAddChild(FNode, text);
+  xmlNode* text = Check(TLibXml2::Get().xmlNewDocTextLen(FNode->doc, X(Value), static_cast<int>(Value.size())));
+  TLibXml2::Get().xmlAddChild(FNode, text);
 }
 
 bool TXmlNode::DeclaresNamespace(const std::string& NamespaceURI) const {
@@ -180,9 +180,9 @@ TXmlNode TXmlNode::AppendElement(const std::string& NamespaceURI, const std::str
   if (!IsElement()) {
     throw EEngineError("XML element expected");
   }
-  xmlNode* element = Check(xmlNewDocNode(FNode->doc, nullptr, X(LocalName), nullptr));
-  xmlAddChild(FNode, element);
-  xmlSetNs(element, NamespaceFor(element, NamespaceURI, Prefix));
+  xmlNode* element = Check(TLibXml2::Get().xmlNewDocNode(FNode->doc, nullptr, X(LocalName), nullptr));
+  TLibXml2::Get().xmlAddChild(FNode, element);
+  TLibXml2::Get().xmlSetNs(element, NamespaceFor(element, NamespaceURI, Prefix));
   return TXmlNode(element);
 }
 
@@ -190,8 +190,8 @@ void TXmlNode::AppendChild(TXmlNode Child) {
   if (!IsElement() || Child.IsNull()) {
     return;
   }
-  xmlUnlinkNode(Child.FNode);
-  xmlAddChild(FNode, Child.FNode);
+  TLibXml2::Get().xmlUnlinkNode(Child.FNode);
+  TLibXml2::Get().xmlAddChild(FNode, Child.FNode);
 }
 
 void TXmlNode::SetAttribute(const std::string& NamespaceURI, const std::string& LocalName,
@@ -202,11 +202,11 @@ void TXmlNode::SetAttribute(const std::string& NamespaceURI, const std::string& 
   RemoveAttribute(NamespaceURI, LocalName);
   xmlNs* ns = nullptr;
   if (NamespaceURI == XmlNamespaceURI) {
-    ns = Check(xmlSearchNs(FNode->doc, FNode, reinterpret_cast<const xmlChar*>("xml")));
+    ns = Check(TLibXml2::Get().xmlSearchNs(FNode->doc, FNode, reinterpret_cast<const xmlChar*>("xml")));
   } else {
     ns = NamespaceFor(FNode, NamespaceURI, "ns");
   }
-  Check(xmlNewNsProp(FNode, ns, X(LocalName), X(Value)));
+  Check(TLibXml2::Get().xmlNewNsProp(FNode, ns, X(LocalName), X(Value)));
 }
 
 bool TXmlNode::HasAttribute(const std::string& NamespaceURI, const std::string& LocalName) const {
@@ -249,7 +249,7 @@ bool TXmlNode::RemoveAttribute(const std::string& NamespaceURI, const std::strin
   while (attr != nullptr) {
     xmlAttr* next = attr->next;
     if (SameText(attr->name, LocalName) && InNamespace(attr->ns, NamespaceURI)) {
-      xmlRemoveProp(attr);
+      TLibXml2::Get().xmlRemoveProp(attr);
       removed = true;
     }
     attr = next;
@@ -261,7 +261,7 @@ void TXmlNode::Remove() {
   if (FNode == nullptr) {
     return;
   }
-  xmlUnlinkNode(FNode);
-  xmlFreeNode(FNode);
+  TLibXml2::Get().xmlUnlinkNode(FNode);
+  TLibXml2::Get().xmlFreeNode(FNode);
   FNode = nullptr;
 }
