@@ -89,11 +89,10 @@ bool TPDFXRefReader::Clamp(int64_t& Pos, int64_t& Len) {
   return true;
 }
 
-std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len, size_t Spare) {
+std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len) {
   std::string Result;
   if (!Clamp(Pos, Len)) return Result;
   if (FStream->Seek(Pos, soBeginning) != Pos) return Result;
-  Result.reserve(static_cast<size_t>(Len) + Spare);
   Result.resize(static_cast<size_t>(Len));
   const int64_t Got = FStream->Read(Result.data(), Len);
   Result.resize(static_cast<size_t>(std::max<int64_t>(Got, 0)));

@@ -66,8 +66,7 @@ private:
     int64_t Prev = 0;
   };
 
-  // Spare: bytes of room kept after the text for the caller to append.
-  std::string ReadAt(int64_t Pos, int64_t Len, size_t Spare = 0);
+  std::string ReadAt(int64_t Pos, int64_t Len);
   // As ReadAt, but a view into the stream's own bytes where it holds them
   // (else into Holder), so that a section of megabytes is not copied.
   std::string_view ViewAt(int64_t Pos, int64_t Len, std::string& Holder);

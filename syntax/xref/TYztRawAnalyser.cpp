@@ -26,13 +26,21 @@ constexpr int32_t kMaxTrailers = 64;
 constexpr auto IsBlankOrNul = IsPDFWhiteSpace;
 constexpr auto IsDigit = IsPDFDigit;
 
-std::string ReadAt(TStream& Input, int64_t Pos, int64_t Count) {
-  std::string Result;
-  if (Pos < 0 || Count <= 0 || Input.Seek(Pos, soBeginning) != Pos) return Result;
-  Result.resize(static_cast<size_t>(Count));
-  const int64_t Got = Input.Read(Result.data(), Count);
-  Result.resize(static_cast<size_t>(Got > 0 ? Got : 0));
-  return Result;
+// Up to Count bytes from Pos: a view of the stream's own bytes where it holds
+// them, else of a copy read into Holder.
+std::string_view ViewAt(TStream& Input, int64_t Pos, int64_t Count, std::string& Holder) {
+  if (Pos < 0 || Count <= 0) return std::string_view();
+  const std::string_view Whole = Input.InPlace();
+  if (!Whole.empty()) {
+    if (Pos >= static_cast<int64_t>(Whole.size())) return std::string_view();
+    return Whole.substr(static_cast<size_t>(Pos), static_cast<size_t>(Count));
+  }
+  Holder.clear();
+  if (Input.Seek(Pos, soBeginning) != Pos) return std::string_view();
+  Holder.resize(static_cast<size_t>(Count));
+  const int64_t Got = Input.Read(Holder.data(), Count);
+  Holder.resize(static_cast<size_t>(Got > 0 ? Got : 0));
+  return Holder;
 }
 
 struct THeader {
@@ -67,7 +75,7 @@ bool TestHeader(const char* Window, int64_t Len, int64_t WindowStart, THeader& H
 
 // Index just past the ">>" that closes the dictionary opened at Text[0],
 // strings skipped; npos when it is not within Text.
-size_t BalancedDictEnd(const std::string& Text) {
+size_t BalancedDictEnd(std::string_view Text) {
   const size_t N = Text.size();
   int64_t Depth = 0;
   size_t I = 0;
@@ -128,28 +136,36 @@ void TYztRawAnalyser::ScanHeaders(TStream& Input, int64_t Size) {
   int64_t OCount = 0;
 
   // Buf holds the file from BufStart on: enough bytes before the next
-  // unexamined offset for a whole header window.
+  // unexamined offset for a whole header window. A stream that holds its
+  // bytes is scanned where they are, in one pass.
+  const std::string_view Whole = Input.InPlace();
   std::string Buf;
   int64_t BufStart = 0;
   int64_t NextScan = 0;
   bool AtEnd = false;
   Input.Seek(0, soBeginning);
-  std::string Block(static_cast<size_t>(kBlockSize), '\0');
+  std::string Block(static_cast<size_t>(Whole.empty() ? kBlockSize : 0), '\0');
   while (!AtEnd) {
-    const int64_t Got = Input.Read(Block.data(), kBlockSize);
-    if (Got > 0) Buf.append(Block.data(), static_cast<size_t>(Got));
-    AtEnd = Got < kBlockSize;
-    const int64_t BufEnd = BufStart + static_cast<int64_t>(Buf.size());
+    std::string_view View = Whole;
+    if (Whole.empty()) {
+      const int64_t Got = Input.Read(Block.data(), kBlockSize);
+      if (Got > 0) Buf.append(Block.data(), static_cast<size_t>(Got));
+      AtEnd = Got < kBlockSize;
+      View = Buf;
+    } else {
+      AtEnd = true;
+    }
+    const int64_t BufEnd = BufStart + static_cast<int64_t>(View.size());
     // An "o" is tested once the two bytes after it are in; at the end the
     // rest is counted and tested against what there is.
     const int64_t Limit = AtEnd ? BufEnd : BufEnd - 2;
     for (; NextScan < Limit; ++NextScan) {
-      if (Buf[static_cast<size_t>(NextScan - BufStart)] != 'o') continue;
+      if (View[static_cast<size_t>(NextScan - BufStart)] != 'o') continue;
       ++OCount;
       if (NextScan + 2 >= BufEnd || NextScan + 2 >= Size) continue;
       const int64_t WindowStart = NextScan >= kHeaderReach ? NextScan - kHeaderReach : 0;
       THeader Header;
-      if (TestHeader(Buf.data() + (WindowStart - BufStart), NextScan + 3 - WindowStart, WindowStart, Header)) {
+      if (TestHeader(View.data() + (WindowStart - BufStart), NextScan + 3 - WindowStart, WindowStart, Header)) {
         FObjNumList.push_back(Header.ObjNum);
         FGenNumList.push_back(Header.GenNum);
         FLocationList.push_back(Header.Location);
@@ -159,7 +175,7 @@ void TYztRawAnalyser::ScanHeaders(TStream& Input, int64_t Size) {
       }
     }
     const int64_t Keep = NextScan - kHeaderReach;
-    if (Keep > BufStart) {
+    if (Whole.empty() && Keep > BufStart) {
       Buf.erase(0, static_cast<size_t>(Keep - BufStart));
       BufStart = Keep;
     }
@@ -179,7 +195,8 @@ void TYztRawAnalyser::FindTrailer(TStream& Input, int64_t Size) {
   int32_t Seen = 0;
   for (int64_t High = Size; High > 0 && Seen < kMaxTrailers;) {
     const int64_t Low = High > kSearchChunk ? High - kSearchChunk : 0;
-    const std::string Chunk = ReadAt(Input, Low, High - Low + KeyLen - 1);
+    std::string Holder;
+    const std::string_view Chunk = ViewAt(Input, Low, High - Low + KeyLen - 1, Holder);
     for (size_t Hit = Chunk.rfind(kTrailer, static_cast<size_t>(High - 1 - Low));
          Hit != std::string::npos && Seen < kMaxTrailers;
          Hit = Hit > 0 ? Chunk.rfind(kTrailer, Hit - 1) : std::string::npos) {
@@ -200,20 +217,22 @@ std::string TYztRawAnalyser::TrailerDictAt(TStream& Input, int64_t Size, int64_t
   int64_t OpenPos = -1;
   const int64_t Reach = SearchFar ? Size : TrailerPos + kTrailerWindow;
   for (int64_t From = TrailerPos + 1; From < Size - 1 && From < Reach && OpenPos < 0; From += kSearchChunk) {
-    const std::string Chunk = ReadAt(Input, From, SearchFar ? kSearchChunk + 1 : kTrailerWindow);
+    std::string Holder;
+    const std::string_view Chunk = ViewAt(Input, From, SearchFar ? kSearchChunk + 1 : kTrailerWindow, Holder);
     const size_t Hit = Chunk.find("<<");
     if (Hit != std::string::npos && Hit < static_cast<size_t>(kSearchChunk)) OpenPos = From + static_cast<int64_t>(Hit);
   }
   if (OpenPos < 0) return {};
 
-  const std::string Text = ReadAt(Input, OpenPos, kTrailerWindow);
+  std::string Holder;
+  const std::string_view Text = ViewAt(Input, OpenPos, kTrailerWindow, Holder);
   size_t End = BalancedDictEnd(Text);
   if (End == std::string::npos) {
     const size_t First = Text.find(">>");
     if (First == std::string::npos) return {};
     End = First + 2;
   }
-  return Text.substr(0, End);
+  return std::string(Text.substr(0, End));
 }
 
 void TYztRawAnalyser::ScanStreams(TStream& Input, int64_t Size) {
@@ -223,7 +242,8 @@ void TYztRawAnalyser::ScanStreams(TStream& Input, int64_t Size) {
   static const std::string kKeys[] = {"/ObjStm", "/XRef"};
   constexpr int64_t kOverlap = 6;
   for (int64_t From = 0; From < Size; From += kSearchChunk) {
-    const std::string Chunk = ReadAt(Input, From, kSearchChunk + kOverlap);
+    std::string Holder;
+    const std::string_view Chunk = ViewAt(Input, From, kSearchChunk + kOverlap, Holder);
     for (const std::string& Key : kKeys) {
       for (size_t Hit = Chunk.find(Key); Hit != std::string::npos && Hit < static_cast<size_t>(kSearchChunk);
            Hit = Chunk.find(Key, Hit + 1)) {
@@ -252,22 +272,23 @@ void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Hea
                                        std::string& LastRootedXRefDict) {
   const size_t H = static_cast<size_t>(Header);
   const int64_t Location = FLocationList[H];
-  const std::string Window = ReadAt(Input, Location, kStreamDictWindow);
+  std::string Holder;
+  const std::string_view Window = ViewAt(Input, Location, kStreamDictWindow, Holder);
   const size_t Obj = Window.find("obj");
   if (Obj == std::string::npos) return;
   size_t Open = Obj + 3;
   while (Open < Window.size() && IsBlankOrNul(Window[Open])) ++Open;
   if (Window.compare(Open, 2, "<<") != 0) return;
-  const std::string DictText = Window.substr(Open);
+  const std::string_view DictText = Window.substr(Open);
   const size_t DictEnd = BalancedDictEnd(DictText);
   if (DictEnd == std::string::npos) return;
 
   TPDFStructure Arena;
-  auto* Dict = As<TPDFDictionary>(Arena.Decode(std::string_view(DictText).substr(0, DictEnd)));
+  auto* Dict = As<TPDFDictionary>(Arena.Decode(DictText.substr(0, DictEnd)));
   if (Dict == nullptr) return;
   const std::string Type = Dict->DictType();
   if (Type == "XRef") {
-    LastXRefDict = DictText.substr(0, DictEnd);
+    LastXRefDict = std::string(DictText.substr(0, DictEnd));
     if (Dict->FindValueByKeyName("Root", false) != nullptr) LastRootedXRefDict = LastXRefDict;
     return;
   }
@@ -289,13 +310,15 @@ void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Hea
   }
   if (Length < 0) {
     for (int64_t From = DataPos; From < Size && Length < 0; From += kSearchChunk) {
-      const std::string Chunk = ReadAt(Input, From, kSearchChunk + 8);
+      std::string ChunkHolder;
+      const std::string_view Chunk = ViewAt(Input, From, kSearchChunk + 8, ChunkHolder);
       const size_t Hit = Chunk.find("endstream");
       if (Hit != std::string::npos) Length = From - DataPos + static_cast<int64_t>(Hit);
     }
     if (Length < 0) return;
   }
-  TPDFStream* Stream = Arena.NewStream(ReadAt(Input, DataPos, Length), false);
+  std::string DataHolder;
+  TPDFStream* Stream = Arena.NewStream(std::string(ViewAt(Input, DataPos, Length, DataHolder)), false);
   Stream->SetDict(Dict);
   std::string Data;
   try {

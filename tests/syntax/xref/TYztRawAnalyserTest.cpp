@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/TStringStream.h"
@@ -275,6 +277,12 @@ TEST(TYztRawAnalyserTest, DamagedCorpusFileOfEachKindIsRebuilt) {
   }
 }
 
+class TInPlaceStream : public TStringStream {
+public:
+  explicit TInPlaceStream(std::string Data) : TStringStream(std::move(Data)) {}
+  std::string_view InPlace() override { return DataString(); }
+};
+
 // Real files: the scan never fails, and in files whose tables are sound every
 // header it finds lies where the cross-reference table puts that object.
 TEST(TYztRawAnalyserTest, CorpusHeadersMatchTheirTables) {
@@ -287,6 +295,14 @@ TEST(TYztRawAnalyserTest, CorpusHeadersMatchTheirTables) {
     TStringStream Stream(Data);
     TYztRawAnalyser Analyser;
     Analyser.LoadFromStream(Stream);
+    // A stream that holds its bytes is scanned in place, to the same results.
+    TInPlaceStream InPlace(Data);
+    TYztRawAnalyser InPlaceAnalyser;
+    InPlaceAnalyser.LoadFromStream(InPlace);
+    EXPECT_EQ(Headers(InPlaceAnalyser), Headers(Analyser));
+    EXPECT_EQ(Members(InPlaceAnalyser), Members(Analyser));
+    EXPECT_EQ(InPlaceAnalyser.Trailer(), Analyser.Trailer());
+    EXPECT_EQ(InPlaceAnalyser.Debug(), Analyser.Debug());
     if (Entry.HasTag("malformed") || Entry.HasTag("damaged") || Entry.HasTag("incremental-update") ||
         Entry.HasTag("linearized"))
       continue;
