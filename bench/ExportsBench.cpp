@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -44,8 +45,14 @@ int RegisterExportBenchmarks() {
       const TExportEntry* export_ = &entry;
       const std::u16string path = UTF8PathToWide(file.Path);
       const int64_t size = file.Size;
+      auto warmed = std::make_shared<bool>(false);
       benchmark::RegisterBenchmark((std::string("Export/") + entry.Name + "/" + file.Label).c_str(),
-                                   [export_, path, size](benchmark::State& State) {
+                                   [export_, path, size, warmed](benchmark::State& State) {
+                                     // One call first, untimed: a process's first touch of
+                                     // fresh memory is slower than the steady state this
+                                     // measures, most of all on a virtual machine.
+                                     if (!*warmed) benchmark::DoNotOptimize(export_->Call(path.c_str()));
+                                     *warmed = true;
                                      for (auto _ : State)
                                        benchmark::DoNotOptimize(export_->Call(path.c_str()));
                                      State.SetBytesProcessed(State.iterations() * size);
