@@ -484,6 +484,8 @@ private:
   std::unique_ptr<TPDFStructure> FStructure;
   // Memory of the records below; declared first, so it outlives them.
   TFixedSizePool FRecordPool;
+  // Record parses so far: tells whether a parse needed other records.
+  uint64_t FRecordDecodes = 0;
   THugeVector<std::unique_ptr<TPDFIndObj>> FIndObjList;
   // Object numbers of the records in ascending order, and each one's index
   // in FIndObjList; of equal numbers the later record comes first.

@@ -95,12 +95,25 @@ int32_t TPDFDocument::FindFonts() {
     TPDFIndObj* Record = IndObj(I);
     if (Record == nullptr) continue;
     TPDFDictionary* Dict = nullptr;
+    // An object parsed only to be looked at is freed again when it is no
+    // font and needed no other record: a large file would otherwise keep
+    // every object it has in memory. A later access parses it again.
+    const bool WasDecoded = Record->Decoded();
+    const uint64_t Decodes = FRecordDecodes;
+    FStructure->BeginScratch();
+    bool IsFont = false;
     try {
       Dict = As<TPDFDictionary>(Record->GetObj());
+      IsFont = Dict != nullptr && Dict->GetNameFor("Type", "") == "Font";
     } catch (const EEngineError&) {
       continue;
     }
-    if (Dict == nullptr || Dict->GetNameFor("Type", "") != "Font") continue;
+    if (!IsFont) {
+      if (!WasDecoded && Record->Decoded() && Record->FObj != nullptr && FRecordDecodes == Decodes + 1 &&
+          FStructure->ReleaseScratch())
+        Record->Forget();
+      continue;
+    }
     const std::pair<int32_t, int32_t> Numbers(Record->ObjNum(), Record->GenNum());
     if (Known.count(Numbers) != 0) continue;
     ++Found;

@@ -264,11 +264,18 @@ void TPDFIndObj::TakeResult(TPDFObject* Result, int32_t ObjNum, int32_t GenNum) 
   FObj = Result;
 }
 
+void TPDFIndObj::Forget() {
+  FObj = nullptr;
+  FDecoded = false;
+  FDecrypted = false;
+}
+
 void TPDFIndObj::DecodeFromSource() {
   if (FDecodeMode >= 2) {
     DecodeInPlace();
     return;
   }
+  ++FParent->FRecordDecodes;
   FDecoded = true;
   if (FObj != nullptr) FObj->Purge();
   FObj = nullptr;
@@ -298,6 +305,7 @@ void TPDFIndObj::DecodeFromSource() {
 }
 
 void TPDFIndObj::DecodeInPlace() {
+  ++FParent->FRecordDecodes;
   FDecoded = true;
   TPDFStructure& Arena = *FParent->Structure();
   std::string T;

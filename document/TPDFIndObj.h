@@ -79,6 +79,9 @@ private:
 
   void DecodeFromSource();
   void DecodeInPlace();
+  // Drops the parsed object, so that the next access parses the text again;
+  // the object itself stays in the arena until its owner frees it.
+  void Forget();
   // Parses the object after a matched header; Text is the object's copied
   // text (Cursor its first byte) or empty for the file's bytes at Cursor.
   TPDFObject* ParseBody(const std::string& Text, int64_t Cursor);

@@ -1,27 +1,39 @@
 #include "syntax/objects/TPDFName.h"
+
+#include <string>
+#include <unordered_set>
+
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/PDFCharClasses.h"
 
-TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner) { FSpyType = KindLetter; }
+namespace {
+
+// Bytes of names made without an arena.
+const std::string* InternUnowned(const std::string& Value) {
+  thread_local std::unordered_set<std::string> Names;
+  return &*Names.insert(Value).first;
+}
+
+}  // namespace
+
+TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner), FValue(&TPDFStructure::EmptyName()) {
+  FSpyType = KindLetter;
+}
 
 void TPDFName::SetTo(const std::string& Value) {
-  const bool Index = FValue != Value || !FIndexed;
   // A name already in use may be a dictionary's key.
-  if (FIndexed && FValue != Value && FOwner != nullptr) FOwner->NoteNameEdit();
-  FValue = Value;
+  if (FWasSet && *FValue != Value && FOwner != nullptr) FOwner->NoteNameEdit();
+  FValue = FOwner != nullptr ? FOwner->InternName(Value) : InternUnowned(Value);
   FChanged = true;
-  if (Index && FOwner != nullptr) {
-    FOwner->IndexName(this);
-    FIndexed = true;
-  }
+  FWasSet = true;
 }
 
 std::string TPDFName::Output() const {
   static const char kHex[] = "0123456789ABCDEF";
   std::string Result;
-  Result.reserve(FValue.size() + 1);
+  Result.reserve(FValue->size() + 1);
   Result += '/';
-  for (const char C : FValue) {
+  for (const char C : *FValue) {
     const auto B = static_cast<uint8_t>(C);
     if (B >= 33 && B <= 126 && C != '#' && !IsPDFDelimiter(C)) {
       Result += C;

@@ -10,7 +10,7 @@ public:
   static constexpr char KindLetter = 'N';
   explicit TPDFName(TPDFStructure* AOwner);
 
-  const std::string& Name() const { return FValue; }
+  const std::string& Name() const { return *FValue; }
   void SetTo(const std::string& Value);
   // Shared through the arena's common-name table; never freed on its own.
   bool Common() const { return FCommon; }
@@ -18,7 +18,10 @@ public:
   std::string Output() const override;
 
 private:
-  std::string FValue;
+  // The flags first, so that they fill the object header's tail; the bytes
+  // are the arena's one copy of them: a large file has millions of names
+  // and few distinct ones.
   bool FCommon = false;
-  bool FIndexed = false;
+  bool FWasSet = false;  // bytes given at least once
+  const std::string* FValue;
 };

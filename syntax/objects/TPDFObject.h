@@ -68,10 +68,12 @@ protected:
   // Counts (Delta 1) or uncounts (-1) every place of this container.
   virtual void CountChildHolders(int32_t Delta) const;
 
+  // Laid out without holes: a large file makes millions of objects, and a
+  // name's fields fill the tail left here.
   TPDFStructure* FOwner;
-  bool FIsIndirect = false;
   int32_t FIndObjNum = 0;
   int32_t FIndGenNum = 0;
+  bool FIsIndirect = false;
   bool FChanged = false;
   char FSpyType = 0;
 

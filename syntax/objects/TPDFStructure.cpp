@@ -76,17 +76,14 @@ bool TPDFStructure::IsCommonName(std::string_view Name) {
   return kCommonNames.find(Bracketed) != std::string_view::npos;
 }
 
-void TPDFStructure::IndexName(TPDFName* Name) {
-  if (Name != nullptr && Name->Owner() == this) FNameIndex[Name->Name()].push_back(Name);
-}
-
 void TPDFStructure::Clear() {
   FObjects.clear();
   FObjects.shrink_to_fit();
   FRemoved.clear();
   FRemoved.shrink_to_fit();
-  FNameIndex.clear();
   FCommonNames.clear();
+  // No object is left to point at them.
+  FNameBytes.clear();
   FReserved = 0;
   PDFPrecision = "0.0000";
   PDFPrecNum = 4;
@@ -119,6 +116,7 @@ void TPDFStructure::RemoveObject(TPDFObject* Obj) {
   if (const TPDFName* Name = As<TPDFName>(Obj); Name != nullptr && Name->Common()) return;
   if (Obj->FHolders > 0) return;
   Obj->CountChildHolders(-1);
+  if (static_cast<int64_t>(Index) < FScratchMark) FScratchSpoiled = true;
   FRemoved.push_back(std::move(FObjects[Index]));
   if (Index + 1 != FObjects.size()) {
     FObjects[Index] = std::move(FObjects.back());
@@ -129,26 +127,33 @@ void TPDFStructure::RemoveObject(TPDFObject* Obj) {
   ++FReserved;
 }
 
+void TPDFStructure::BeginScratch() {
+  FScratchMark = GetObjectCount();
+  FScratchSpoiled = false;
+}
+
+bool TPDFStructure::ReleaseScratch() {
+  const int32_t Mark = FScratchMark;
+  FScratchMark = -1;
+  if (Mark < 0 || FScratchSpoiled) return false;
+  // Newest first: an object goes before those it was made from.
+  while (FObjects.size() > static_cast<size_t>(Mark)) {
+    FObjects.pop_back();
+    ++FReserved;
+  }
+  return true;
+}
+
 TPDFObject* TPDFStructure::GetObject(int32_t Index) const {
   if (Index < 0 || Index >= GetObjectCount()) return nullptr;
   return FObjects[static_cast<size_t>(Index)].get();
 }
 
 TPDFName* TPDFStructure::FindName(std::string_view Name) const {
-  const auto It = FNameIndex.find(std::string(Name));
-  if (It == FNameIndex.end()) return nullptr;
-  std::vector<TPDFName*>& Bucket = It->second;
-  // Names renamed or taken off the registry since they were indexed go.
-  Bucket.erase(std::remove_if(Bucket.begin(), Bucket.end(),
-                              [Name](const TPDFName* Candidate) {
-                                return !Candidate->Registered() || Candidate->Name() != Name;
-                              }),
-               Bucket.end());
-  if (Bucket.empty()) {
-    FNameIndex.erase(It);
-    return nullptr;
-  }
-  return Bucket.front();
+  for (const auto& Obj : FObjects)
+    if (TPDFName* Candidate = As<TPDFName>(Obj.get()); Candidate != nullptr && Candidate->Name() == Name)
+      return Candidate;
+  return nullptr;
 }
 
 void TPDFStructure::ShiftIndRef(int32_t Offset, bool ZeroGen) {
@@ -182,6 +187,13 @@ TPDFNumeric* TPDFStructure::NewNumeric(double Value) {
   auto* Result = Make<TPDFNumeric>();
   Result->SetTo(Value);
   return Result;
+}
+
+const std::string* TPDFStructure::InternName(const std::string& Value) { return &*FNameBytes.insert(Value).first; }
+
+const std::string& TPDFStructure::EmptyName() {
+  static const std::string Empty;
+  return Empty;
 }
 
 TPDFName* TPDFStructure::NewName(const std::string& Value) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/TFixedSizePool.h"
@@ -52,7 +53,17 @@ public:
   // Spare registry slots before the next growth.
   int32_t Reserved() const { return FReserved; }
   TPDFObject* GetObject(int32_t Index) const;
-  // A registered name object of those bytes, nullptr when there is none.
+  // Starts a scratch span: the objects made from now on can be freed
+  // together by ReleaseScratch.
+  void BeginScratch();
+  // Frees the objects made since BeginScratch, unless an older object left
+  // the registry meanwhile (a newer one then took its place); ends the span.
+  // Only for objects nothing else points at: a parse the caller has just
+  // made and handed to no one.
+  bool ReleaseScratch();
+  // The first registered name object of those bytes, in registry order;
+  // nullptr when there is none. Scans the registry: no caller needs it fast,
+  // and an index of every parsed name cost a large file much memory.
   TPDFName* FindName(std::string_view Name) const;
   void ShiftIndRef(int32_t Offset, bool ZeroGen);
   void ReplaceIndRef(const TTrelliqStringList& AddedObjects, int32_t Offset);
@@ -82,8 +93,10 @@ public:
   // limit or past TextBound / 16 objects.
   TPDFObject* CopyDirect(const TPDFObject* Source);
 
-  // Called by a name whose bytes were set, for FindName.
-  void IndexName(TPDFName* Name);
+  // The arena's one copy of a name's bytes; it lives as long as the arena.
+  const std::string* InternName(const std::string& Value);
+  // The bytes of a name that was never given any.
+  static const std::string& EmptyName();
   // Counts names of this arena whose bytes changed after they were first set;
   // dictionaries drop their key index when it moves.
   uint64_t NameEdits() const { return FNameEdits; }
@@ -129,15 +142,16 @@ private:
   // to kSlotClasses * kSlotStep: a large file makes millions of them.
   static constexpr std::size_t kSlotStep = 16;
   static constexpr std::size_t kSlotClasses = 16;
-  // Declared before the registries so that it outlives every object in them.
+  // Declared before the registries so that they outlive every object in them.
   std::array<std::unique_ptr<TFixedSizePool>, kSlotClasses> FSlots;
+  std::unordered_set<std::string> FNameBytes;
   THugeVector<std::unique_ptr<TPDFObject>> FObjects;
   // Taken off the registry, freed with the arena.
   std::vector<std::unique_ptr<TPDFObject>> FRemoved;
   int32_t FReserved = 0;
-  // Name objects by the bytes they were given; stale entries are dropped
-  // when met.
-  mutable std::unordered_map<std::string, std::vector<TPDFName*>> FNameIndex;
+  // Registry size at BeginScratch, -1 outside a span.
+  int32_t FScratchMark = -1;
+  bool FScratchSpoiled = false;
   // The names NewCommonName made, by their bytes.
   std::unordered_map<std::string, TPDFName*> FCommonNames;
   uint64_t FNameEdits = 0;

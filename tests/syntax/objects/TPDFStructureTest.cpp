@@ -155,6 +155,33 @@ TEST(Structure, HeldObjectsLeaveTheRegistryOnceReleased) {
   for (int32_t I = 0; I < Arena.ObjectCount(); ++I) EXPECT_TRUE(Arena.GetObject(I)->Registered());
 }
 
+TEST(Structure, ScratchParsesAreFreedUnlessAnOlderObjectLeft) {
+  TPDFStructure Arena;
+  TPDFNumeric* Kept = Arena.NewNumeric(1);
+  TPDFNull* Old = Arena.NewNull();
+  const int32_t Before = Arena.ObjectCount();
+  Arena.BeginScratch();
+  ASSERT_NE(As<TPDFDictionary>(Arena.Decode("<< /Type /Page /Kids [1 0 R 2 0 R] /A << /B (x) >> >>")), nullptr);
+  EXPECT_GT(Arena.ObjectCount(), Before);
+  EXPECT_TRUE(Arena.ReleaseScratch());
+  EXPECT_EQ(Arena.ObjectCount(), Before);
+  EXPECT_FALSE(Arena.ReleaseScratch());  // the span has ended
+  // Freed slots are made again; the older objects are untouched.
+  ASSERT_NE(Arena.Decode("[/A /B 3]"), nullptr);
+  EXPECT_EQ(Kept->AsDouble(), 1);
+  EXPECT_TRUE(Old->Registered());
+
+  // An older object leaving the registry hands its place to a newer one,
+  // which the span would then miss: nothing is freed.
+  const int32_t Mark = Arena.ObjectCount();
+  Arena.BeginScratch();
+  TPDFObject* Newer = Arena.Decode("<< /K 1 >>");
+  Arena.RemoveObject(Old);
+  EXPECT_FALSE(Arena.ReleaseScratch());
+  EXPECT_TRUE(Newer->Registered());
+  EXPECT_EQ(Arena.ObjectCount(), Mark + 2);  // the dictionary, its key and value, less Old
+}
+
 TEST(Structure, FindNameFollowsRenamesAndRemovals) {
   TPDFStructure Arena;
   auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /Type /Font /Sub /Font >>"));
