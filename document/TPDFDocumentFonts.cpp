@@ -176,12 +176,15 @@ bool TPDFDocument::HasFontResources(int32_t PageNumber) {
   if (PageNumber == 0) {
     std::unordered_set<const TPDFDictionary*> Seen;
     TKidsPositions Positions;
+    // The first page with fonts settles it: the rest of a large file's pages
+    // need not be read.
     for (TPDFDictionary* Page = FirstPage(); Page != nullptr && Seen.insert(Page).second;
          Page = NextPage(Page, &Positions)) {
       try {
         if (PageFontResources(Page) != nullptr) Result = true;
       } catch (const EEngineError&) {
       }
+      if (Result) break;
     }
   } else if (FPageTree != nullptr) {
     try {
