@@ -58,6 +58,21 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
   return Count;
 }
 
+std::string_view TStream::ViewAt(int64_t Pos, int64_t Count, std::string& Holder) {
+  if (Pos < 0 || Count <= 0) return std::string_view();
+  const std::string_view Whole = InPlace();
+  if (!Whole.empty()) {
+    if (Pos >= static_cast<int64_t>(Whole.size())) return std::string_view();
+    return Whole.substr(static_cast<size_t>(Pos), static_cast<size_t>(Count));
+  }
+  Holder.clear();
+  if (Seek(Pos, soBeginning) != Pos) return std::string_view();
+  Holder.resize(static_cast<size_t>(Count));
+  const int64_t Got = Read(Holder.data(), Count);
+  Holder.resize(static_cast<size_t>(Got > 0 ? Got : 0));
+  return Holder;
+}
+
 int64_t TStream::ReadBytes(const char* Bytes, int64_t Size, int64_t& Position, void* Buffer, int64_t Count) {
   if (Count <= 0 || Position >= Size)
     return 0;

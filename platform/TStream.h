@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -28,6 +29,9 @@ public:
   // as long as it lives, so that a reader may look at them in place; empty
   // otherwise.
   virtual std::string_view InPlace() { return std::string_view(); }
+  // Up to Count bytes from Pos: a view of InPlace() where the stream holds its
+  // bytes, else of a copy read into Holder. Moves the position only then.
+  std::string_view ViewAt(int64_t Pos, int64_t Count, std::string& Holder);
 
   int64_t GetPosition();
   void SetPosition(int64_t Pos);

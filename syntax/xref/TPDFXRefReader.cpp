@@ -100,13 +100,8 @@ std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len) {
 }
 
 std::string_view TPDFXRefReader::ViewAt(int64_t Pos, int64_t Len, std::string& Holder) {
-  const std::string_view InPlace = FStream != nullptr ? FStream->InPlace() : std::string_view();
-  if (InPlace.empty()) {
-    Holder = ReadAt(Pos, Len);
-    return Holder;
-  }
   if (!Clamp(Pos, Len)) return std::string_view();
-  return InPlace.substr(static_cast<size_t>(Pos), static_cast<size_t>(Len));
+  return FStream->ViewAt(Pos, Len, Holder);
 }
 
 int64_t TPDFXRefReader::FindXRefPos() {

@@ -26,23 +26,6 @@ constexpr int32_t kMaxTrailers = 64;
 constexpr auto IsBlankOrNul = IsPDFWhiteSpace;
 constexpr auto IsDigit = IsPDFDigit;
 
-// Up to Count bytes from Pos: a view of the stream's own bytes where it holds
-// them, else of a copy read into Holder.
-std::string_view ViewAt(TStream& Input, int64_t Pos, int64_t Count, std::string& Holder) {
-  if (Pos < 0 || Count <= 0) return std::string_view();
-  const std::string_view Whole = Input.InPlace();
-  if (!Whole.empty()) {
-    if (Pos >= static_cast<int64_t>(Whole.size())) return std::string_view();
-    return Whole.substr(static_cast<size_t>(Pos), static_cast<size_t>(Count));
-  }
-  Holder.clear();
-  if (Input.Seek(Pos, soBeginning) != Pos) return std::string_view();
-  Holder.resize(static_cast<size_t>(Count));
-  const int64_t Got = Input.Read(Holder.data(), Count);
-  Holder.resize(static_cast<size_t>(Got > 0 ? Got : 0));
-  return Holder;
-}
-
 struct THeader {
   int32_t ObjNum;
   int32_t GenNum;
@@ -196,7 +179,7 @@ void TYztRawAnalyser::FindTrailer(TStream& Input, int64_t Size) {
   for (int64_t High = Size; High > 0 && Seen < kMaxTrailers;) {
     const int64_t Low = High > kSearchChunk ? High - kSearchChunk : 0;
     std::string Holder;
-    const std::string_view Chunk = ViewAt(Input, Low, High - Low + KeyLen - 1, Holder);
+    const std::string_view Chunk = Input.ViewAt(Low, High - Low + KeyLen - 1, Holder);
     for (size_t Hit = Chunk.rfind(kTrailer, static_cast<size_t>(High - 1 - Low));
          Hit != std::string::npos && Seen < kMaxTrailers;
          Hit = Hit > 0 ? Chunk.rfind(kTrailer, Hit - 1) : std::string::npos) {
@@ -218,14 +201,14 @@ std::string TYztRawAnalyser::TrailerDictAt(TStream& Input, int64_t Size, int64_t
   const int64_t Reach = SearchFar ? Size : TrailerPos + kTrailerWindow;
   for (int64_t From = TrailerPos + 1; From < Size - 1 && From < Reach && OpenPos < 0; From += kSearchChunk) {
     std::string Holder;
-    const std::string_view Chunk = ViewAt(Input, From, SearchFar ? kSearchChunk + 1 : kTrailerWindow, Holder);
+    const std::string_view Chunk = Input.ViewAt(From, SearchFar ? kSearchChunk + 1 : kTrailerWindow, Holder);
     const size_t Hit = Chunk.find("<<");
     if (Hit != std::string::npos && Hit < static_cast<size_t>(kSearchChunk)) OpenPos = From + static_cast<int64_t>(Hit);
   }
   if (OpenPos < 0) return {};
 
   std::string Holder;
-  const std::string_view Text = ViewAt(Input, OpenPos, kTrailerWindow, Holder);
+  const std::string_view Text = Input.ViewAt(OpenPos, kTrailerWindow, Holder);
   size_t End = BalancedDictEnd(Text);
   if (End == std::string::npos) {
     const size_t First = Text.find(">>");
@@ -243,7 +226,7 @@ void TYztRawAnalyser::ScanStreams(TStream& Input, int64_t Size) {
   constexpr int64_t kOverlap = 6;
   for (int64_t From = 0; From < Size; From += kSearchChunk) {
     std::string Holder;
-    const std::string_view Chunk = ViewAt(Input, From, kSearchChunk + kOverlap, Holder);
+    const std::string_view Chunk = Input.ViewAt(From, kSearchChunk + kOverlap, Holder);
     for (const std::string& Key : kKeys) {
       for (size_t Hit = Chunk.find(Key); Hit != std::string::npos && Hit < static_cast<size_t>(kSearchChunk);
            Hit = Chunk.find(Key, Hit + 1)) {
@@ -273,7 +256,7 @@ void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Hea
   const size_t H = static_cast<size_t>(Header);
   const int64_t Location = FLocationList[H];
   std::string Holder;
-  const std::string_view Window = ViewAt(Input, Location, kStreamDictWindow, Holder);
+  const std::string_view Window = Input.ViewAt(Location, kStreamDictWindow, Holder);
   const size_t Obj = Window.find("obj");
   if (Obj == std::string::npos) return;
   size_t Open = Obj + 3;
@@ -311,14 +294,14 @@ void TYztRawAnalyser::ReadStreamObject(TStream& Input, int64_t Size, int32_t Hea
   if (Length < 0) {
     for (int64_t From = DataPos; From < Size && Length < 0; From += kSearchChunk) {
       std::string ChunkHolder;
-      const std::string_view Chunk = ViewAt(Input, From, kSearchChunk + 8, ChunkHolder);
+      const std::string_view Chunk = Input.ViewAt(From, kSearchChunk + 8, ChunkHolder);
       const size_t Hit = Chunk.find("endstream");
       if (Hit != std::string::npos) Length = From - DataPos + static_cast<int64_t>(Hit);
     }
     if (Length < 0) return;
   }
   std::string DataHolder;
-  TPDFStream* Stream = Arena.NewStream(std::string(ViewAt(Input, DataPos, Length, DataHolder)), false);
+  TPDFStream* Stream = Arena.NewStream(std::string(Input.ViewAt(DataPos, Length, DataHolder)), false);
   Stream->SetDict(Dict);
   std::string Data;
   try {

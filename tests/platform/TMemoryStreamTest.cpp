@@ -86,6 +86,38 @@ TEST(TStream, CopyFromZeroCopiesWholeSourceFromItsStart) {
   EXPECT_THROW(Part.CopyFrom(Source, static_cast<int64_t>(Big.size())), EStreamError);
 }
 
+// Holds its bytes for readers to look at in place.
+class TViewedStream : public TStringStream {
+public:
+  using TStringStream::TStringStream;
+  std::string_view InPlace() override { return DataString(); }
+};
+
+// Both ways of answering ViewAt give the same bytes: a view where the stream
+// holds them, a copy into the holder where it does not.
+TEST(TStream, ViewAtAnswersAlikeInPlaceOrCopied) {
+  struct Case {
+    int64_t Pos;
+    int64_t Count;
+    const char* Expected;
+  };
+  const Case Cases[] = {{0, 3, "abc"}, {4, 100, "efgh"}, {7, 1, "h"}, {8, 1, ""},
+                        {100, 5, ""},  {-1, 3, ""},      {2, 0, ""},  {2, -4, ""}};
+  for (const Case& C : Cases) {
+    TViewedStream Viewed("abcdefgh");
+    TStringStream Copied("abcdefgh");
+    std::string ViewedHolder, CopiedHolder;
+    const std::string_view FromView = Viewed.ViewAt(C.Pos, C.Count, ViewedHolder);
+    const std::string_view FromCopy = Copied.ViewAt(C.Pos, C.Count, CopiedHolder);
+    EXPECT_EQ(FromView, C.Expected) << C.Pos << "," << C.Count;
+    EXPECT_EQ(FromCopy, C.Expected) << C.Pos << "," << C.Count;
+    EXPECT_TRUE(ViewedHolder.empty());
+    if (!FromView.empty()) {
+      EXPECT_EQ(FromView.data(), Viewed.InPlace().data() + C.Pos);
+    }
+  }
+}
+
 TEST(TStringStream, ReadAndWriteStringsInPlace) {
   TStringStream S(std::string("hello\0world", 11));
   EXPECT_EQ(S.ReadString(3), "hel");
