@@ -17,6 +17,7 @@
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
 #include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFScratchSpan.h"
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/ByteStringUtils.h"
@@ -100,7 +101,7 @@ int32_t TPDFDocument::FindFonts() {
     // every object it has in memory. A later access parses it again.
     const bool WasDecoded = Record->Decoded();
     const uint64_t Decodes = FRecordDecodes;
-    FStructure->BeginScratch();
+    TPDFScratchSpan Scratch(*FStructure);
     bool IsFont = false;
     try {
       Dict = As<TPDFDictionary>(Record->GetObj());
@@ -110,7 +111,7 @@ int32_t TPDFDocument::FindFonts() {
     }
     if (!IsFont) {
       if (!WasDecoded && Record->Decoded() && Record->FObj != nullptr && FRecordDecodes == Decodes + 1 &&
-          FStructure->ReleaseScratch())
+          Scratch.Release())
         Record->Forget();
       continue;
     }

@@ -61,6 +61,8 @@ public:
   // Only for objects nothing else points at: a parse the caller has just
   // made and handed to no one.
   bool ReleaseScratch();
+  // Ends the span and keeps its objects.
+  void EndScratch() { FScratchMark = -1; }
   // The first registered name object of those bytes, in registry order;
   // nullptr when there is none. Scans the registry: no caller needs it fast,
   // and an index of every parsed name cost a large file much memory.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "support/StandInDocument.h"
@@ -10,6 +11,7 @@
 #include "syntax/objects/TPDFName.h"
 #include "syntax/objects/TPDFNull.h"
 #include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFScratchSpan.h"
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/lists/TTrelliqStringList.h"
@@ -180,6 +182,27 @@ TEST(Structure, ScratchParsesAreFreedUnlessAnOlderObjectLeft) {
   EXPECT_FALSE(Arena.ReleaseScratch());
   EXPECT_TRUE(Newer->Registered());
   EXPECT_EQ(Arena.ObjectCount(), Mark + 2);  // the dictionary, its key and value, less Old
+}
+
+TEST(Structure, ScratchSpanLeftWithoutReleaseKeepsItsObjects) {
+  TPDFStructure Arena;
+  TPDFObject* Kept = nullptr;
+  try {
+    TPDFScratchSpan Span(Arena);
+    Kept = Arena.Decode("<< /K [1 2] >>");
+    throw std::runtime_error("left early");
+  } catch (const std::runtime_error&) {
+  }
+  ASSERT_NE(Kept, nullptr);
+  EXPECT_TRUE(Kept->Registered());
+  EXPECT_FALSE(Arena.ReleaseScratch());  // the span ended with the block
+  {
+    TPDFScratchSpan Span(Arena);
+    Arena.Decode("[3 4]");
+    EXPECT_TRUE(Span.Release());
+  }
+  EXPECT_TRUE(Kept->Registered());
+  EXPECT_EQ(Arena.ObjectCount(), 5);  // the dictionary, its key, the array and its items
 }
 
 TEST(Structure, FindNameFollowsRenamesAndRemovals) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "syntax/objects/TPDFStructure.h"
+
+// A scratch span of an arena for one block: whatever path leaves the block,
+// the span ends; Release frees its objects first where that is safe.
+class TPDFScratchSpan {
+public:
+  explicit TPDFScratchSpan(TPDFStructure& Arena) : FArena(Arena) { FArena.BeginScratch(); }
+  ~TPDFScratchSpan() {
+    if (FOpen) FArena.EndScratch();
+  }
+  TPDFScratchSpan(const TPDFScratchSpan&) = delete;
+  TPDFScratchSpan& operator=(const TPDFScratchSpan&) = delete;
+
+  // As TPDFStructure::ReleaseScratch.
+  bool Release() {
+    FOpen = false;
+    return FArena.ReleaseScratch();
+  }
+
+private:
+  TPDFStructure& FArena;
+  bool FOpen = true;
+};
