@@ -1,20 +1,9 @@
 #include "syntax/objects/TPDFName.h"
 
 #include <string>
-#include <unordered_set>
 
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/text/PDFCharClasses.h"
-
-namespace {
-
-// Bytes of names made without an arena.
-const std::string* InternUnowned(const std::string& Value) {
-  thread_local std::unordered_set<std::string> Names;
-  return &*Names.insert(Value).first;
-}
-
-}  // namespace
 
 TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner), FValue(&TPDFStructure::EmptyName()) {
   FSpyType = KindLetter;
@@ -22,8 +11,8 @@ TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner), FValue(&TPDFStru
 
 void TPDFName::SetTo(const std::string& Value) {
   // A name already in use may be a dictionary's key.
-  if (FWasSet && *FValue != Value && FOwner != nullptr) FOwner->NoteNameEdit();
-  FValue = FOwner != nullptr ? FOwner->InternName(Value) : InternUnowned(Value);
+  if (FWasSet && *FValue != Value) FOwner->NoteNameEdit();
+  FValue = FOwner->InternName(Value);
   FChanged = true;
   FWasSet = true;
 }

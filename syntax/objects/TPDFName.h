@@ -8,6 +8,7 @@
 class TPDFName : public TPDFObject {
 public:
   static constexpr char KindLetter = 'N';
+  // Made only by its arena (TPDFStructure::NewName), which holds its bytes.
   explicit TPDFName(TPDFStructure* AOwner);
 
   const std::string& Name() const { return *FValue; }
