@@ -42,72 +42,70 @@ bool MatchesAt(const char* At, std::string_view Marker) {
   return true;
 }
 
+// Characters from rarest to commonest in PDF files, upper-cased; one that is
+// not listed counts as rarest.
+constexpr std::string_view AnchorRarity =
+    "^@|,\\*'`~#{;)=}%_&\"!+-($[:].98<>641Q2V3KUP/7H5XZLJYWGBSFADCIMONRTE0 ?";
+
+std::size_t Rarity(int c) {
+  const std::size_t p = c < 0 ? 0 : AnchorRarity.find(static_cast<char>(c));
+  return p == std::string_view::npos ? 0 : p;
+}
+
 // Offset of the first match of a non-empty Marker starting in [From, Size -
-// Marker.size()], or TRawText::npos. A byte is sought with memchr: a marker
-// character that only one byte value shows when there is one, else both
-// cases of a leading letter.
+// Marker.size()], or TRawText::npos. The marker's rarest character is sought
+// with memchr, both cases of it for a letter: a marker's first character is
+// often "/", which dense files show every few bytes.
 uint64_t FindInBytes(const char* Data, std::size_t Size, std::string_view Marker, std::size_t From) {
   const std::size_t m = Marker.size();
   if (Size < m || From > Size - m) {
     return TRawText::npos;
   }
   const std::size_t lastStart = Size - m;
-  std::size_t anchor = 0;
-  while (anchor < m && (IsLetter(Marker[anchor]) || Marker[anchor] == '?')) {
-    ++anchor;
+  std::size_t anchor = m;
+  for (std::size_t i = 0; i < m; ++i) {
+    // "?" stands for every byte 0x80 to 0xFF too: no one byte finds it.
+    if (Marker[i] != '?' && (anchor == m || Rarity(Marker[i]) < Rarity(Marker[anchor]))) {
+      anchor = i;
+    }
   }
-  if (anchor < m) {
-    const char c = Marker[anchor];
-    std::size_t start = From;
-    while (start <= lastStart) {
-      const void* hit = std::memchr(Data + start + anchor, c, lastStart - start + 1);
-      if (hit == nullptr) {
-        return TRawText::npos;
-      }
-      const std::size_t s = static_cast<std::size_t>(static_cast<const char*>(hit) - Data) - anchor;
+  if (anchor == m) {
+    for (std::size_t s = From; s <= lastStart; ++s) {
       if (MatchesAt(Data + s, Marker)) {
         return s;
       }
-      start = s + 1;
     }
     return TRawText::npos;
   }
-  if (IsLetter(Marker[0])) {
-    const char upper = Marker[0];
-    const char lower = static_cast<char>(upper - 'A' + 'a');
-    // Chunk by chunk, so a case that never shows costs no more than one
-    // chunk per call, however often the caller asks again.
-    constexpr std::size_t chunk = 4096;
-    for (std::size_t begin = From; begin <= lastStart;) {
-      const std::size_t end = lastStart + 1 - begin > chunk ? begin + chunk : lastStart + 1;
-      auto next = [&](char c, std::size_t at) {
-        const void* hit = at < end ? std::memchr(Data + at, c, end - at) : nullptr;
-        return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - Data);
-      };
-      std::size_t nextUpper = next(upper, begin);
-      std::size_t nextLower = next(lower, begin);
-      while (true) {
-        const std::size_t s = std::min(nextUpper, nextLower);
-        if (s >= end) {
-          break;
-        }
-        if (MatchesAt(Data + s, Marker)) {
-          return s;
-        }
-        if (s == nextUpper) {
-          nextUpper = next(upper, s + 1);
-        } else {
-          nextLower = next(lower, s + 1);
-        }
+  const char upper = Marker[anchor];
+  const char lower = IsLetter(upper) ? static_cast<char>(upper - 'A' + 'a') : upper;
+  // Chunk by chunk, so a case that never shows costs no more than one chunk
+  // per call, however often the caller asks again. Positions are the
+  // marker's starts; the anchor stands at start + anchor.
+  constexpr std::size_t chunk = 4096;
+  for (std::size_t begin = From; begin <= lastStart;) {
+    const std::size_t end = lastStart + 1 - begin > chunk ? begin + chunk : lastStart + 1;
+    auto next = [&](char c, std::size_t at) {
+      const void* hit = at < end ? std::memchr(Data + at + anchor, c, end - at) : nullptr;
+      return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - Data) - anchor;
+    };
+    std::size_t nextUpper = next(upper, begin);
+    std::size_t nextLower = lower == upper ? end : next(lower, begin);
+    while (true) {
+      const std::size_t s = std::min(nextUpper, nextLower);
+      if (s >= end) {
+        break;
       }
-      begin = end;
+      if (MatchesAt(Data + s, Marker)) {
+        return s;
+      }
+      if (s == nextUpper) {
+        nextUpper = next(upper, s + 1);
+      } else {
+        nextLower = next(lower, s + 1);
+      }
     }
-    return TRawText::npos;
-  }
-  for (std::size_t s = From; s <= lastStart; ++s) {
-    if (MatchesAt(Data + s, Marker)) {
-      return s;
-    }
+    begin = end;
   }
   return TRawText::npos;
 }
@@ -127,16 +125,6 @@ struct TAnchorGroup {
   int Second;
   std::vector<TAnchoredMarker> Markers;
 };
-
-// Characters from rarest to commonest in PDF files, upper-cased; one that is
-// not listed counts as rarest.
-constexpr std::string_view AnchorRarity =
-    "^@|,\\*'`~#{;)=}%_&\"!+-($[:].98<>641Q2V3KUP/7H5XZLJYWGBSFADCIMONRTE0 ?";
-
-std::size_t Rarity(int c) {
-  const std::size_t p = c < 0 ? 0 : AnchorRarity.find(static_cast<char>(c));
-  return p == std::string_view::npos ? 0 : p;
-}
 
 // Words most PDF files repeat in every object; pairs of characters they hold
 // make poor anchors.

@@ -64,6 +64,29 @@ TEST(TRawText, FindsAsTheUpperCasedCopyDidInMemoryAndThroughEveryWindowSize) {
   }
 }
 
+// Long text, so that a search runs over several of its memchr chunks: the
+// markers' rarest characters stand as decoys everywhere in both cases, and
+// matches straddle chunk edges and end the text.
+TEST(TRawText, FindsAcrossChunksWhateverCharacterAnchorsTheSearch) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 12000; ++i) {
+    bytes += (i % 3 == 0) ? "/Dev v V q Q /X " : "/Type /Page /Parent 2 0 R ";
+  }
+  const auto plant = [&](std::size_t At, const std::string& Text) { bytes.replace(At, Text.size(), Text); };
+  plant(4093, "/DeviceRGB");
+  plant(8190, "/Q2Z");
+  plant(bytes.size() - 7, "/devicE");
+  const std::vector<std::string> markers = {"/DEVICE", "/DEVICERGB", "/Q2Z", "Q2", "/X ", "V", "/DEV V", "/ZZZ"};
+  for (const std::string& marker : markers) {
+    for (uint64_t from : {uint64_t{0}, uint64_t{4093}, uint64_t{4094}, uint64_t{8000}, uint64_t{11000}}) {
+      SCOPED_TRACE(marker + " from " + std::to_string(from));
+      EXPECT_EQ(TRawText(bytes).Find(marker, from), Reference(bytes, marker, from));
+      TStreamText source(bytes);
+      EXPECT_EQ(TRawText(source.Stream(), 5000).Find(marker, from), Reference(bytes, marker, from));
+    }
+  }
+}
+
 // The markers the scans look for, all at once.
 static const std::vector<std::string_view> ScanMarkers = {
     "/STANDARD", "/FLATEDECODE", "/DCTDECODE", "/LZWDECODE", "/CCITTFAXDECODE", "/ASCII85DECODE",
