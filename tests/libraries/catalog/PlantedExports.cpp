@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -53,11 +54,18 @@ std::u16string Leak(const char16_t*) {
   return u"1";
 }
 
-// Touches memory until the bound stops it; gives up at 2 GiB.
+// Takes memory until the bound stops it; gives up at 2 GiB. The address-space
+// bound of the plain build stops the allocation itself, so the memory is not
+// written there: on a loaded machine the kernel's clearing of hundreds of
+// fresh pages could use up the CPU bound first. The sanitizer's bound counts
+// resident memory, which only writing makes.
 std::u16string Grow(const char16_t*) {
-  static std::vector<std::vector<char>> held;
-  for (int chunk = 0; chunk < 32; ++chunk)
-    held.emplace_back(size_t(64) << 20, char(chunk + 1));
+  static std::vector<std::unique_ptr<char[]>> held;
+  for (int chunk = 0; chunk < 32; ++chunk) {
+    held.push_back(std::make_unique_for_overwrite<char[]>(size_t(64) << 20));
+    if (ENGINE_SANITIZED)
+      std::memset(held.back().get(), chunk + 1, size_t(64) << 20);
+  }
   return u"1";
 }
 
