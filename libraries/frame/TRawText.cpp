@@ -52,10 +52,15 @@ std::size_t Rarity(int c) {
   return p == std::string_view::npos ? 0 : p;
 }
 
+// How rare C is as the one character a search looks for. "/" counts as
+// commoner than any letter: over a whole file it is about as rare as the rare
+// letters, but a file made mostly of dictionaries shows it every few bytes,
+// where a rare letter stays rare.
+std::size_t SearchRarity(char C) { return C == '/' ? Rarity('E') + 1 : Rarity(C); }
+
 // Offset of the first match of a non-empty Marker starting in [From, Size -
 // Marker.size()], or TRawText::npos. The marker's rarest character is sought
-// with memchr, both cases of it for a letter: a marker's first character is
-// often "/", which dense files show every few bytes.
+// with memchr, both cases of it for a letter.
 uint64_t FindInBytes(const char* Data, std::size_t Size, std::string_view Marker, std::size_t From) {
   const std::size_t m = Marker.size();
   if (Size < m || From > Size - m) {
@@ -65,7 +70,7 @@ uint64_t FindInBytes(const char* Data, std::size_t Size, std::string_view Marker
   std::size_t anchor = m;
   for (std::size_t i = 0; i < m; ++i) {
     // "?" stands for every byte 0x80 to 0xFF too: no one byte finds it.
-    if (Marker[i] != '?' && (anchor == m || Rarity(Marker[i]) < Rarity(Marker[anchor]))) {
+    if (Marker[i] != '?' && (anchor == m || SearchRarity(Marker[i]) < SearchRarity(Marker[anchor]))) {
       anchor = i;
     }
   }
