@@ -33,6 +33,9 @@ public:
   void Move(int32_t Index, int32_t NewPos);
   void Clear();
   void ReserveItems(int32_t ACount);
+  // Storage for Count items in all, so that adding them allocates once;
+  // unlike ReserveItems, it sets no slots aside.
+  void MakeRoom(size_t Count) { FItems.reserve(Count); }
 
   bool HasChild(const TPDFObject* AObject) const override;
   bool HasMatchingChild(const std::string& Test) const;

@@ -38,6 +38,8 @@ public:
   void Clear();
   // Replaces the value of an entry with the same key bytes in place, or appends.
   void SetEntry(TPDFName* Key, TPDFObject* Value);
+  // Room for Count entries in all, so that adding them allocates once.
+  void ReserveEntries(size_t Count) { FEntries.reserve(Count); }
 
   std::string DictType() const;
   int32_t IntValue(std::string_view Key, int32_t Default) const;

@@ -1,9 +1,11 @@
 #include "syntax/parsing/TPDFParser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <vector>
 
 #include "platform/EEngineError.h"
 #include "syntax/text/ByteStringUtils.h"
@@ -217,6 +219,12 @@ TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
   if (Depth >= kMaxPDFNestingDepth) throw EEngineError("Dictionary nested too deep");
   FPos += 2;
   TPDFDictionary* Dict = FStructure.NewDictionary();
+  // The entries are set once all are read, so that the dictionary takes one
+  // allocation of their number: a file of page dictionaries makes millions.
+  constexpr size_t kNearEntries = 16;
+  std::array<TPDFEntry, kNearEntries> Near;
+  std::vector<TPDFEntry> Far;
+  size_t Read = 0;
   // A token that reads as nothing is passed over where it stands; in the
   // value's place it takes its key with it. Anything but a name in the key's
   // place is dropped.
@@ -243,8 +251,15 @@ TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
       if (!SkipBadToken()) break;
       continue;
     }
-    Dict->SetEntry(KeyName, Value);
+    if (Read < kNearEntries)
+      Near[Read] = TPDFEntry{KeyName, Value};
+    else
+      Far.push_back(TPDFEntry{KeyName, Value});
+    ++Read;
   }
+  Dict->ReserveEntries(Read);
+  for (size_t I = 0; I < std::min(Read, kNearEntries); ++I) Dict->SetEntry(Near[I].Key, Near[I].Value);
+  for (const TPDFEntry& Entry : Far) Dict->SetEntry(Entry.Key, Entry.Value);
   Dict->SetChanged(false);
   return Dict;
 }
@@ -262,6 +277,18 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
   if (Depth >= kMaxPDFNestingDepth) throw EEngineError("Array nested too deep");
   ++FPos;
   TPDFArray* Array = FStructure.NewArray();
+  // A short array's items are added once all are read, so that it takes one
+  // allocation of their number (a page has boxes of four numbers each). An
+  // array of references sets slots aside for them as its first one is read.
+  constexpr size_t kNearItems = 16;
+  std::array<TPDFObject*, kNearItems> Near;
+  size_t Held = 0;
+  bool Direct = false;
+  const auto AddHeld = [&] {
+    if (!Direct) Array->MakeRoom(Held);
+    for (size_t I = 0; I < Held; ++I) Array->Add(Near[I]);
+    Held = 0;
+  };
   for (;;) {
     SkipWhiteSpace();
     if (FPos >= FSource.size()) break;
@@ -275,10 +302,22 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
       if (!SkipBadToken()) break;
       continue;
     }
-    Array->Add(Item);
-    if (Array->Count() == 1 && As<TPDFIndRef>(Item) != nullptr && FPos + 1 < FSource.size() && FSource[FPos] != ']')
-      Array->ReserveItems(CountRefsAhead());
+    if (!Direct && Held == 0 && Array->Count() == 0 && As<TPDFIndRef>(Item) != nullptr) Direct = true;
+    if (Direct) {
+      Array->Add(Item);
+      if (Array->Count() == 1 && FPos + 1 < FSource.size() && FSource[FPos] != ']')
+        Array->ReserveItems(CountRefsAhead());
+      continue;
+    }
+    if (Held == kNearItems) {
+      AddHeld();
+      Direct = true;
+      Array->Add(Item);
+      continue;
+    }
+    Near[Held++] = Item;
   }
+  AddHeld();
   Array->SetChanged(false);
   return Array;
 }

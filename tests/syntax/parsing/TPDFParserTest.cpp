@@ -152,6 +152,41 @@ TEST(Parser, ReferenceArrayReservesSlots) {
   }
 }
 
+// Entries and items are read before they are set, a few at hand and the rest
+// aside: every size keeps them all, in order, and a repeated key still takes
+// its first place.
+TEST(Parser, ContainersOfEverySizeKeepTheirEntriesInOrder) {
+  for (int32_t N : {0, 1, 15, 16, 17, 40}) {
+    std::string DictSource = "<<", ArraySource = "[";
+    for (int32_t I = 0; I < N; ++I) {
+      DictSource += " /K" + std::to_string(I) + " " + std::to_string(I);
+      ArraySource += " " + std::to_string(I);
+    }
+    if (N > 0) DictSource += " /K0 99";
+    TPDFStructure Arena;
+    auto* Dict = As<TPDFDictionary>(Arena.Decode(DictSource + " >>"));
+    auto* Array = As<TPDFArray>(Arena.Decode(ArraySource + " ]"));
+    ASSERT_NE(Dict, nullptr) << N;
+    ASSERT_NE(Array, nullptr) << N;
+    ASSERT_EQ(Dict->Count(), N);
+    ASSERT_EQ(Array->Count(), N);
+    EXPECT_EQ(Array->Reserved(), 0);
+    for (int32_t I = 0; I < N; ++I) {
+      const TPDFEntry& Entry = Dict->Entries()[static_cast<size_t>(I)];
+      EXPECT_EQ(Entry.Key->Name(), "K" + std::to_string(I));
+      EXPECT_EQ(As<TPDFNumeric>(Entry.Value)->AsInteger(), I == 0 ? 99 : I);
+      EXPECT_EQ(As<TPDFNumeric>(Array->GetItem(I))->AsInteger(), I);
+      // Held by their containers, so the arena keeps them.
+      Arena.RemoveObject(Entry.Value);
+      Arena.RemoveObject(Array->GetItem(I));
+      EXPECT_TRUE(Entry.Value->Registered());
+      EXPECT_TRUE(Array->GetItem(I)->Registered());
+    }
+    EXPECT_FALSE(Dict->HasChanged());
+    EXPECT_FALSE(Array->HasChanged());
+  }
+}
+
 TEST(Parser, NamesAreNeverShared) {
   TPDFStructure Arena;
   auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /Type /Type >>"));
