@@ -90,13 +90,11 @@ bool TPDFXRefReader::Clamp(int64_t& Pos, int64_t& Len) {
 }
 
 std::string TPDFXRefReader::ReadAt(int64_t Pos, int64_t Len) {
-  std::string Result;
-  if (!Clamp(Pos, Len)) return Result;
-  if (FStream->Seek(Pos, soBeginning) != Pos) return Result;
-  Result.resize(static_cast<size_t>(Len));
-  const int64_t Got = FStream->Read(Result.data(), Len);
-  Result.resize(static_cast<size_t>(std::max<int64_t>(Got, 0)));
-  return Result;
+  std::string Holder;
+  const std::string_view View = ViewAt(Pos, Len, Holder);
+  // A stream that can't lend its bytes has read them into the holder: no second copy.
+  if (View.data() == Holder.data()) return Holder;
+  return std::string(View);
 }
 
 std::string_view TPDFXRefReader::ViewAt(int64_t Pos, int64_t Len, std::string& Holder) {
