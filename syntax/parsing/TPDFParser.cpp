@@ -302,20 +302,20 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
       if (!SkipBadToken()) break;
       continue;
     }
-    if (!Direct && Held == 0 && Array->Count() == 0 && As<TPDFIndRef>(Item) != nullptr) Direct = true;
-    if (Direct) {
-      Array->Add(Item);
-      if (Array->Count() == 1 && FPos + 1 < FSource.size() && FSource[FPos] != ']')
-        Array->ReserveItems(CountRefsAhead());
-      continue;
+    if (!Direct) {
+      if (Held == 0 && As<TPDFIndRef>(Item) != nullptr) {
+        Direct = true;
+      } else if (Held == kNearItems) {
+        AddHeld();
+        Direct = true;
+      } else {
+        Near[Held++] = Item;
+        continue;
+      }
     }
-    if (Held == kNearItems) {
-      AddHeld();
-      Direct = true;
-      Array->Add(Item);
-      continue;
-    }
-    Near[Held++] = Item;
+    Array->Add(Item);
+    if (Array->Count() == 1 && FPos + 1 < FSource.size() && FSource[FPos] != ']')
+      Array->ReserveItems(CountRefsAhead());
   }
   AddHeld();
   Array->SetChanged(false);
