@@ -333,11 +333,22 @@ void TPDFPageTree::Decrypt() {
 
 namespace {
 
+// Numbers rise along a walk unless a node claims a negative /Count; then the
+// first entry found for a number is the one that counts.
+void InPageOrder(TPDFPageTree::TNumberedPages& Pages) {
+  const auto Rising = [](const auto& A, const auto& B) { return A.first < B.first; };
+  const auto NotRising = [](const auto& A, const auto& B) { return A.first >= B.first; };
+  if (std::adjacent_find(Pages.begin(), Pages.end(), NotRising) == Pages.end()) return;
+  std::stable_sort(Pages.begin(), Pages.end(), Rising);
+  Pages.erase(std::unique(Pages.begin(), Pages.end(), [](const auto& A, const auto& B) { return A.first == B.first; }),
+              Pages.end());
+}
+
 // Numbers the pages below Kids as the lookup does, up to Hi: one walk with an
 // explicit stack, each inner node entered once; a node met again is stepped
 // over by its /Count (its pages already have smaller numbers), a node on the
 // current path or without /Kids is passed over without counting.
-std::map<int64_t, TPDFIndRef*> NumberPages(TPDFArray* Kids, const TPDFDictionary* Root, int64_t Hi) {
+TPDFPageTree::TNumberedPages NumberPages(TPDFArray* Kids, const TPDFDictionary* Root, int64_t Hi) {
   struct TFrame {
     TPDFArray* Kids;
     const TPDFDictionary* Node;
@@ -345,7 +356,7 @@ std::map<int64_t, TPDFIndRef*> NumberPages(TPDFArray* Kids, const TPDFDictionary
     int64_t Counter;
     int64_t Hi;
   };
-  std::map<int64_t, TPDFIndRef*> Pages;
+  TPDFPageTree::TNumberedPages Pages;
   std::unordered_set<const TPDFDictionary*> Entered{Root};
   std::unordered_set<const TPDFDictionary*> Path{Root};
   std::vector<TFrame> Stack{{Kids, Root, 0, 0, Hi}};
@@ -362,7 +373,7 @@ std::map<int64_t, TPDFIndRef*> NumberPages(TPDFArray* Kids, const TPDFDictionary
     const std::string Type = NodeType(Node);
     if (Type == "Page") {
       const int64_t Number = ++Frame.Counter;
-      if (Number >= 1 && Number <= Frame.Hi) Pages.emplace(Number, Ref);
+      if (Number >= 1 && Number <= Frame.Hi) Pages.emplace_back(Number, Ref);
     } else if (Type == "Pages") {
       const int64_t N = NodeCount(Node);
       if (Path.count(Node) != 0) continue;
@@ -375,31 +386,35 @@ std::map<int64_t, TPDFIndRef*> NumberPages(TPDFArray* Kids, const TPDFDictionary
       Stack.push_back({NodeKids, Node, 0, Start, std::min(Frame.Hi, Start + N)});
     }
   }
+  InPageOrder(Pages);
   return Pages;
 }
 
 }  // namespace
 
-std::map<int64_t, TPDFIndRef*> TPDFPageTree::PagesByNumber() {
+TPDFPageTree::TNumberedPages TPDFPageTree::PagesByNumber() {
   TPDFArray* Kids = KidsArray();
   const int32_t Count = GetPageCount();
   if (Kids == nullptr || Count < 1) return {};
   if (Kids->Count() != Count) return NumberPages(Kids, FPagesDict, Count);
   // A flat tree: entry n-1 is page n unless the lookup walks instead.
-  std::map<int64_t, TPDFIndRef*> Pages;
-  std::map<const TPDFArray*, std::map<int64_t, TPDFIndRef*>> Walked;
+  TNumberedPages Pages;
+  Pages.reserve(static_cast<size_t>(Count));
+  std::map<const TPDFArray*, TNumberedPages> Walked;
   auto Note = [&](TPDFArray* Array, int64_t Number) {
     auto It = Walked.find(Array);
     if (It == Walked.end()) It = Walked.emplace(Array, NumberPages(Array, FPagesDict, Count)).first;
-    const auto Found = It->second.find(Number);
-    if (Found != It->second.end()) Pages.emplace(Number, Found->second);
+    const TNumberedPages& Numbered = It->second;
+    const auto Found = std::lower_bound(Numbered.begin(), Numbered.end(), Number,
+                                        [](const auto& Entry, int64_t Wanted) { return Entry.first < Wanted; });
+    if (Found != Numbered.end() && Found->first == Number) Pages.emplace_back(Number, Found->second);
   };
   for (int32_t I = 0; I < Count; ++I) {
     auto* Ref = As<TPDFIndRef>(Kids->GetItem(I));
     TPDFObject* Target = Ref != nullptr ? Ref->Obj() : nullptr;
     const auto* Dict = As<TPDFDictionary>(Target);
     if (Dict != nullptr && (Dict->DictType() == "Page" || Dict->FindValueByKeyName("Contents", false) != nullptr))
-      Pages.emplace(I + 1, Ref);
+      Pages.emplace_back(I + 1, Ref);
     else if (Ref == nullptr || Dict != nullptr)
       Note(Kids, I + 1);
     else if (auto* Array = As<TPDFArray>(Target))
@@ -420,14 +435,16 @@ std::vector<TPDFIndRef*> TPDFPageTree::PageRefsInOrder() {
 void TPDFPageTree::BuildPageNumbers() {
   FPageNumbers.clear();
   FPageNumbersBuilt = true;
-  for (const auto& [Number, Ref] : PagesByNumber())
-    FPageNumbers.emplace(std::make_pair(Ref->ObjNum, Ref->GenNum), static_cast<int32_t>(Number));
+  const TNumberedPages Pages = PagesByNumber();
+  FPageNumbers.reserve(Pages.size());
+  for (const auto& [Number, Ref] : Pages)
+    FPageNumbers.emplace(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum), static_cast<int32_t>(Number));
 }
 
 int32_t TPDFPageTree::FindPageInTree(const TPDFIndRef* PageRef) {
   if (PageRef == nullptr) return 0;
   if (!FPageNumbersBuilt) BuildPageNumbers();
-  const auto It = FPageNumbers.find(std::make_pair(PageRef->ObjNum, PageRef->GenNum));
+  const auto It = FPageNumbers.find(TPDFIndRef::NumbersKey(PageRef->ObjNum, PageRef->GenNum));
   return It != FPageNumbers.end() ? It->second : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -153,6 +154,10 @@ public:
   void SetThumb(TPDFIndRef* ImageRef);
   void SetPageTransparencyGroup(const std::string& CS, bool IsolateFlag, bool KnockoutFlag);
 
+  // Page numbers and the /Kids entries that reach them, in rising page order,
+  // each number once.
+  using TNumberedPages = std::vector<std::pair<int64_t, TPDFIndRef*>>;
+
 private:
   // Enters Name -> Ref in the category dictionary Category of Resources.
   void UseResource(TPDFDictionary* Resources, const std::string& Category, const std::string& Name, TPDFIndRef* Ref);
@@ -173,7 +178,7 @@ private:
   // What the pages of the tree other than the selected one list as content.
   TOtherPagesContent OtherPagesContent();
   // Page numbers to the /Kids entries the lookup reaches them through.
-  std::map<int64_t, TPDFIndRef*> PagesByNumber();
+  TNumberedPages PagesByNumber();
   void BuildPageNumbers();
   // The first /MediaBox on the page or up its /Parent chain.
   TPDFArray* FindMediaBox() const;
@@ -203,8 +208,9 @@ private:
   // Pages found so far by number; grows with the pages really found, never
   // to the size /Count claims.
   std::map<int32_t, TPDFDictionary*> FKnownPages;
-  // Object and generation numbers of a page reference to its smallest page
-  // number; built on first need.
-  std::map<std::pair<int32_t, int32_t>, int32_t> FPageNumbers;
+  // Object and generation numbers of a page reference (TPDFIndRef::NumbersKey)
+  // to its smallest page number; built on first need. Hashed: a tree of many
+  // pages is asked once per page.
+  std::unordered_map<uint64_t, int32_t> FPageNumbers;
   bool FPageNumbersBuilt = false;
 };

@@ -15,25 +15,25 @@ std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
   // tree's own numbering says which of them are pages and their numbers.
   const int32_t Count = Tree.GetPageCount();
   std::vector<int32_t> Numbers;
-  std::unordered_set<int32_t> Taken;
+  // Only nodes with /Kids are remembered: a leaf met again adds nothing.
   std::unordered_set<const TPDFDictionary*> Walked;
   std::vector<TPDFDictionary*> Stack;
   if (TPDFDictionary* Root = Tree.PagesDict()) Stack.push_back(Root);
   while (!Stack.empty()) {
     TPDFDictionary* Node = Stack.back();
     Stack.pop_back();
-    if (!Walked.insert(Node).second) continue;
     const auto* Kids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true));
-    if (Kids == nullptr) continue;
+    if (Kids == nullptr || !Walked.insert(Node).second) continue;
     for (TPDFObject* Kid : Kids->Items()) {
       auto* Ref = As<TPDFIndRef>(Kid);
       if (Ref == nullptr) continue;
       const int32_t Number = Tree.FindPageInTree(Ref);
-      if (Number >= 1 && Number <= Count && Taken.insert(Number).second) Numbers.push_back(Number);
+      if (Number >= 1 && Number <= Count) Numbers.push_back(Number);
       if (auto* Child = As<TPDFDictionary>(Ref->Obj())) Stack.push_back(Child);
     }
   }
   std::sort(Numbers.begin(), Numbers.end());
+  Numbers.erase(std::unique(Numbers.begin(), Numbers.end()), Numbers.end());
   return Numbers;
 }
 

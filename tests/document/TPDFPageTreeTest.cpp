@@ -189,6 +189,20 @@ TEST(PageTreeLookup, RepeatedKidIsEveryPageItStandsFor) {
   EXPECT_EQ(U.FindPage(N.Ref(4)), 2);
 }
 
+TEST(PageTreeLookup, NegativeInnerCountKeepsTheFirstPageOfANumber) {
+  // Node 2 claims -2 pages, so the walk counts page 8 as page 1 again: page 5
+  // keeps that number and 8 has none.
+  PageTreeDoc D({{1, "<< /Type /Pages /Kids [5 0 R 6 0 R 2 0 R 8 0 R] /Count 5 >>"},
+                 {2, "<< /Type /Pages /Kids [7 0 R] /Count -2 >>"},
+                 {5, "<< /Type /Page >>"},
+                 {6, "<< /Type /Page >>"},
+                 {7, "<< /Type /Page >>"},
+                 {8, "<< /Type /Page >>"}});
+  TPDFPageTree& T = D.Open();
+  const std::vector<std::pair<int32_t, int32_t>> Expected = {{5, 1}, {6, 2}, {7, 0}, {8, 0}};
+  for (const auto& [Num, Number] : Expected) EXPECT_EQ(T.FindPageInTree(D.Ref(Num)), Number) << Num;
+}
+
 TEST(PageTreeLookup, HugeCountSizesNothing) {
   PageTreeDoc D({{1, "<< /Type /Pages /Kids [2 0 R] /Count 2000000000 >>"},
                  {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2000000000 >>"},
