@@ -284,8 +284,10 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
   std::array<TPDFObject*, kNearItems> Near;
   size_t Held = 0;
   bool Direct = false;
+  // Items are only held while none was added directly: the array is empty.
   const auto AddHeld = [&] {
-    if (!Direct) Array->MakeRoom(Held);
+    if (Held == 0) return;
+    Array->MakeRoom(Held);
     for (size_t I = 0; I < Held; ++I) Array->Add(Near[I]);
     Held = 0;
   };
