@@ -60,6 +60,7 @@ void TPDFDocument::InitDocument() {
   FSource = std::string_view();
   SourceChanged();
   FStructure = std::make_unique<TPDFStructure>();
+  FStructure->ScratchClient = this;
   FStructure->OnIndObjLookup = [this](const void*, int32_t ObjNum, int32_t GenNum, TPDFObject*& Obj) {
     LookupIndObj(ObjNum, GenNum, Obj);
   };
@@ -86,6 +87,7 @@ void TPDFDocument::ClearDocument() {
   FHasDefaultHTMLFonts = false;
   FObjectStreams.clear();
   FObjectStreamBytes = 0;
+  NoteRecordEdit();
   FStructure->Clear();
   FTrailer = FStructure->NewDictionary();
   FIndObjList.clear();
@@ -148,6 +150,7 @@ void TPDFDocument::BuildIndObjIndex() {
 }
 
 void TPDFDocument::BuildIndObjList() {
+  NoteRecordEdit();
   struct TKey {
     int64_t Offset;
     int32_t Entry;  // index into the table, -1 for a section position
@@ -223,6 +226,7 @@ TPDFObject* TPDFDocument::NestedObject(int32_t ObjNum) {
 void TPDFDocument::ReplaceObj(int32_t ObjNum, int32_t GenNum, TPDFObject* NewObject) {
   TPDFIndObj* Rec = FindObj(ObjNum, GenNum);
   if (Rec == nullptr) return;
+  NoteRecordEdit();
   Rec->FObj = NewObject;
   Rec->FDecoded = true;
   Rec->FCompact = false;
@@ -396,6 +400,7 @@ TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* Obj, bool) {
     N = static_cast<int32_t>(Expected);
   }
   std::unique_ptr<TPDFIndObj> Rec(new (this) TPDFIndObj(this));
+  if (FScratch.Open) ++FScratch.Added;
   Rec->FDecodeMode = FDecodeMode;
   Rec->FObjNum = N;
   Rec->FGenNum = 0;
@@ -431,6 +436,7 @@ int32_t TPDFDocument::CreateNewObject() { return AddIndObj(FStructure->NewNull()
 void TPDFDocument::DeleteIndObj(int32_t ObjNum, int32_t GenNum) {
   for (size_t I = 0; I < FIndObjList.size(); ++I) {
     if (FIndObjList[I]->FObjNum == ObjNum && FIndObjList[I]->FGenNum == GenNum) {
+      NoteRecordEdit();
       FIndObjList.erase(FIndObjList.begin() + static_cast<std::ptrdiff_t>(I));
       BuildIndObjIndex();
       return;

@@ -21,8 +21,10 @@
 #include "platform/THugePageAllocator.h"
 #include "platform/TFixedSizePool.h"
 #include "syntax/lists/TYztSortedUniqueIntegerList.h"
+#include "syntax/objects/TPDFScratchClient.h"
 
 class TPDFArray;
+class TPDFNumeric;
 class TPDFDictionary;
 class TPDFFont;
 class TPDFForm;
@@ -43,7 +45,10 @@ class TTrelliqStringList;
 // objects, the cross-reference table, one record per indirect object, the
 // trailer and the page tree. Features add their methods in their own groups
 // below, each defined in document/TPDFDocument<Feature>.cpp.
-class TPDFDocument {
+// A scratch span over the document's arena also forgets the records parsed
+// in it and takes back those added in it, so that a walk over a large file
+// can look at one part after another without keeping them all.
+class TPDFDocument : private TPDFScratchClient {
 public:
   // Deepest chain of parses that need another object parsed first (an
   // indirect /Length, a member's object stream); deeper, the object asked
@@ -451,6 +456,40 @@ private:
   // The source changed: forget what was indexed over it.
   void SourceChanged();
 
+  // ---- Scratch spans ---------------------------------------------------------
+  void ScratchBegun() override;
+  bool CanReleaseScratch() override;
+  void ReleasingScratch() override;
+  void ScratchEnded() override;
+  void NoteRecordDecode(TPDFIndObj* Rec) {
+    if (FScratch.Open) FScratch.Decoded.push_back(Rec);
+  }
+  void NoteRecordEdit() {
+    if (FScratch.Open) FScratch.RecordsEdited = true;
+  }
+  // Takes the newest record off the list and the index.
+  void DropLastRecord();
+  // What the open span has to undo, and what must not have changed for it
+  // to be undone.
+  struct TScratchMarks {
+    bool Open = false;
+    std::vector<TPDFIndObj*> Decoded;
+    bool RecordsEdited = false;
+    size_t Records = 0;
+    size_t Added = 0;
+    int32_t MaxObjNum = 0;
+    TPDFNumeric* Size = nullptr;
+    double SizeValue = 0;
+    size_t Fonts = 0;
+    size_t Images = 0;
+    size_t ObjectStreams = 0;
+    const void* Form = nullptr;
+    const void* XMP = nullptr;
+    const void* Trailer = nullptr;
+    const void* PageTree = nullptr;
+  };
+  TScratchMarks FScratch;
+
   // ---- Indirect objects and the object index -----------------------------
   void BuildIndObjList();
   void BuildIndObjIndex();
@@ -484,8 +523,6 @@ private:
   std::unique_ptr<TPDFStructure> FStructure;
   // Memory of the records below; declared first, so it outlives them.
   TFixedSizePool FRecordPool;
-  // Record parses so far: tells whether a parse needed other records.
-  uint64_t FRecordDecodes = 0;
   THugeVector<std::unique_ptr<TPDFIndObj>> FIndObjList;
   // Object numbers of the records in ascending order, and each one's index
   // in FIndObjList; of equal numbers the later record comes first.

@@ -97,10 +97,8 @@ int32_t TPDFDocument::FindFonts() {
     if (Record == nullptr) continue;
     TPDFDictionary* Dict = nullptr;
     // An object parsed only to be looked at is freed again when it is no
-    // font and needed no other record: a large file would otherwise keep
-    // every object it has in memory. A later access parses it again.
-    const bool WasDecoded = Record->Decoded();
-    const uint64_t Decodes = FRecordDecodes;
+    // font: a large file would otherwise keep every object it has in memory.
+    // A later access parses it again.
     TPDFScratchSpan Scratch(*FStructure);
     bool IsFont = false;
     try {
@@ -110,9 +108,7 @@ int32_t TPDFDocument::FindFonts() {
       continue;
     }
     if (!IsFont) {
-      if (!WasDecoded && Record->Decoded() && Record->FObj != nullptr && FRecordDecodes == Decodes + 1 &&
-          Scratch.Release())
-        Record->Forget();
+      Scratch.Release();
       continue;
     }
     const std::pair<int32_t, int32_t> Numbers(Record->ObjNum(), Record->GenNum());

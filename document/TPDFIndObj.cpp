@@ -275,7 +275,7 @@ void TPDFIndObj::DecodeFromSource() {
     DecodeInPlace();
     return;
   }
-  ++FParent->FRecordDecodes;
+  FParent->NoteRecordDecode(this);
   FDecoded = true;
   if (FObj != nullptr) FObj->Purge();
   FObj = nullptr;
@@ -305,7 +305,7 @@ void TPDFIndObj::DecodeFromSource() {
 }
 
 void TPDFIndObj::DecodeInPlace() {
-  ++FParent->FRecordDecodes;
+  FParent->NoteRecordDecode(this);
   FDecoded = true;
   TPDFStructure& Arena = *FParent->Structure();
   std::string T;

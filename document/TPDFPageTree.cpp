@@ -13,6 +13,7 @@
 #include "syntax/objects/TPDFIndRef.h"
 #include "syntax/objects/TPDFName.h"
 #include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFScratchSpan.h"
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFStructure.h"
 #include "syntax/trees/TPDFRectangle.h"
@@ -80,6 +81,10 @@ int32_t TPDFPageTree::GetPageCount() {
   return Count;
 }
 
+bool TPDFPageTree::IsFlatPage(const TPDFDictionary* Dict) {
+  return Dict->DictType() == "Page" || Dict->FindValueByKeyName("Contents", false) != nullptr;
+}
+
 TPDFDictionary* TPDFPageTree::GetPage(int32_t PageNum) {
   const int32_t Count = GetPageCount();
   if (PageNum < 1 || PageNum > Count) return nullptr;
@@ -95,7 +100,7 @@ TPDFDictionary* TPDFPageTree::GetPage(int32_t PageNum) {
       PageGenNum = Ref->GenNum;
       TPDFObject* Target = Ref->Obj();
       if (auto* Dict = As<TPDFDictionary>(Target)) {
-        if (Dict->DictType() != "Page" && Dict->FindValueByKeyName("Contents", false) == nullptr)
+        if (!IsFlatPage(Dict))
           Result = FindPageInKids(Kids, PageNum);
         else
           Result = Dict;
@@ -106,9 +111,10 @@ TPDFDictionary* TPDFPageTree::GetPage(int32_t PageNum) {
       Result = FindPageInKids(Kids, PageNum);
     }
   }
-  if (Result != nullptr)
+  if (Result != nullptr) {
     FKnownPages[PageNum] = Result;
-  else
+    if (FLogKnown) FKnownSince.push_back(PageNum);
+  } else
     FKnownPages.erase(PageNum);
   return Result;
 }
@@ -190,6 +196,7 @@ TPDFDictionary* TPDFPageTree::MakePlaceholderPage() {
   PageGenNum = GenNum;
   // Page numbers behind this kid have moved.
   FPageNumbers.clear();
+  FPagesWithKids.clear();
   FPageNumbersBuilt = false;
   return Page;
 }
@@ -322,7 +329,43 @@ TPDFArray* TPDFPageTree::KidsArray() const {
 void TPDFPageTree::ForgetPages() {
   FKnownPages.clear();
   FPageNumbers.clear();
+  FPagesWithKids.clear();
   FPageNumbersBuilt = false;
+}
+
+void TPDFPageTree::ScratchBegun() {
+  FKnownSince.clear();
+  FLogKnown = true;
+}
+
+bool TPDFPageTree::CanReleaseScratch() { return FStructure == nullptr || !FStructure->IsScratch(FPagesDict); }
+
+void TPDFPageTree::ReleasingScratch() {
+  if (FStructure == nullptr) return;
+  for (const int32_t Number : FKnownSince) {
+    const auto It = FKnownPages.find(Number);
+    if (It != FKnownPages.end() && FStructure->IsScratch(It->second)) FKnownPages.erase(It);
+  }
+  const auto InSpan = [this](const TPDFObject* Obj) { return FStructure->IsScratch(Obj); };
+  if (InSpan(FPageDict) || InSpan(FAnnots->Annots()) ||
+      std::any_of(FPageContent.begin(), FPageContent.end(), InSpan)) {
+    // The page stays the current number, with nothing selected on it.
+    FPageDict = nullptr;
+    FPageContent.clear();
+    FAnnots->Clear();
+    FLayer = 0;
+    FCanDraw = false;
+  }
+  if (InSpan(FPagePointer) || InSpan(FPagePointerArray)) {
+    FPagePointer = nullptr;
+    FPagePointerArray = nullptr;
+  }
+  if (InSpan(FParentNode)) FParentNode = FPagesDict;
+}
+
+void TPDFPageTree::ScratchEnded() {
+  FKnownSince.clear();
+  FLogKnown = false;
 }
 
 void TPDFPageTree::Decrypt() {
@@ -332,6 +375,8 @@ void TPDFPageTree::Decrypt() {
 // ---- Page numbers of references ------------------------------------------------
 
 namespace {
+
+bool HasKids(const TPDFDictionary* Node) { return As<TPDFArray>(Node->FindValueByKeyName("Kids", true)) != nullptr; }
 
 // Numbers rise along a walk unless a node claims a negative /Count; then the
 // first entry found for a number is the one that counts.
@@ -348,7 +393,9 @@ void InPageOrder(TPDFPageTree::TNumberedPages& Pages) {
 // explicit stack, each inner node entered once; a node met again is stepped
 // over by its /Count (its pages already have smaller numbers), a node on the
 // current path or without /Kids is passed over without counting.
-TPDFPageTree::TNumberedPages NumberPages(TPDFArray* Kids, const TPDFDictionary* Root, int64_t Hi) {
+// The numbers of pages whose dictionary has /Kids of its own go to WithKids.
+TPDFPageTree::TNumberedPages NumberPages(TPDFStructure& Arena, TPDFArray* Kids, const TPDFDictionary* Root,
+                                         int64_t Hi, std::unordered_set<uint64_t>& WithKids) {
   struct TFrame {
     TPDFArray* Kids;
     const TPDFDictionary* Node;
@@ -368,9 +415,14 @@ TPDFPageTree::TNumberedPages NumberPages(TPDFArray* Kids, const TPDFDictionary* 
       continue;
     }
     auto* Ref = As<TPDFIndRef>(Frame.Kids->GetItem(Frame.Index++));
-    const auto* Node = Ref != nullptr ? As<TPDFDictionary>(Ref->Obj()) : nullptr;
-    if (Node == nullptr) continue;
-    const std::string Type = NodeType(Node);
+    if (Ref == nullptr) continue;
+    // Only inner nodes are kept: a page is looked at and let go, so that
+    // numbering a large tree does not hold every page.
+    TPDFScratchSpan Peek(Arena);
+    const auto* Node = As<TPDFDictionary>(Ref->Obj());
+    const std::string Type = Node != nullptr ? NodeType(Node) : std::string();
+    if (Type == "Page" && HasKids(Node)) WithKids.insert(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum));
+    if (Type != "Pages") Peek.Release();
     if (Type == "Page") {
       const int64_t Number = ++Frame.Counter;
       if (Number >= 1 && Number <= Frame.Hi) Pages.emplace_back(Number, Ref);
@@ -393,17 +445,19 @@ TPDFPageTree::TNumberedPages NumberPages(TPDFArray* Kids, const TPDFDictionary* 
 }  // namespace
 
 TPDFPageTree::TNumberedPages TPDFPageTree::PagesByNumber() {
+  FPagesWithKids.clear();
   TPDFArray* Kids = KidsArray();
   const int32_t Count = GetPageCount();
   if (Kids == nullptr || Count < 1) return {};
-  if (Kids->Count() != Count) return NumberPages(Kids, FPagesDict, Count);
+  if (Kids->Count() != Count) return NumberPages(*FStructure, Kids, FPagesDict, Count, FPagesWithKids);
   // A flat tree: entry n-1 is page n unless the lookup walks instead.
   TNumberedPages Pages;
   Pages.reserve(static_cast<size_t>(Count));
   std::map<const TPDFArray*, TNumberedPages> Walked;
   auto Note = [&](TPDFArray* Array, int64_t Number) {
     auto It = Walked.find(Array);
-    if (It == Walked.end()) It = Walked.emplace(Array, NumberPages(Array, FPagesDict, Count)).first;
+    if (It == Walked.end())
+      It = Walked.emplace(Array, NumberPages(*FStructure, Array, FPagesDict, Count, FPagesWithKids)).first;
     const TNumberedPages& Numbered = It->second;
     const auto Found = std::lower_bound(Numbered.begin(), Numbered.end(), Number,
                                         [](const auto& Entry, int64_t Wanted) { return Entry.first < Wanted; });
@@ -411,13 +465,25 @@ TPDFPageTree::TNumberedPages TPDFPageTree::PagesByNumber() {
   };
   for (int32_t I = 0; I < Count; ++I) {
     auto* Ref = As<TPDFIndRef>(Kids->GetItem(I));
-    TPDFObject* Target = Ref != nullptr ? Ref->Obj() : nullptr;
-    const auto* Dict = As<TPDFDictionary>(Target);
-    if (Dict != nullptr && (Dict->DictType() == "Page" || Dict->FindValueByKeyName("Contents", false) != nullptr))
+    TPDFArray* Array = nullptr;
+    bool IsPage = false;
+    bool IsDict = false;
+    {
+      // What is looked at is let go again, but for an array walked below.
+      TPDFScratchSpan Peek(*FStructure);
+      TPDFObject* Target = Ref != nullptr ? Ref->Obj() : nullptr;
+      const auto* Dict = As<TPDFDictionary>(Target);
+      IsDict = Dict != nullptr;
+      IsPage = IsDict && IsFlatPage(Dict);
+      if (IsPage && HasKids(Dict)) FPagesWithKids.insert(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum));
+      Array = As<TPDFArray>(Target);
+      if (Array == nullptr) Peek.Release();
+    }
+    if (IsPage)
       Pages.emplace_back(I + 1, Ref);
-    else if (Ref == nullptr || Dict != nullptr)
+    else if (Ref == nullptr || IsDict)
       Note(Kids, I + 1);
-    else if (auto* Array = As<TPDFArray>(Target))
+    else if (Array != nullptr)
       Note(Array, I + 1);
   }
   return Pages;
@@ -439,6 +505,12 @@ void TPDFPageTree::BuildPageNumbers() {
   FPageNumbers.reserve(Pages.size());
   for (const auto& [Number, Ref] : Pages)
     FPageNumbers.emplace(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum), static_cast<int32_t>(Number));
+}
+
+bool TPDFPageTree::PageHasKids(const TPDFIndRef* PageRef) {
+  if (PageRef == nullptr) return false;
+  if (!FPageNumbersBuilt) BuildPageNumbers();
+  return FPagesWithKids.count(TPDFIndRef::NumbersKey(PageRef->ObjNum, PageRef->GenNum)) != 0;
 }
 
 int32_t TPDFPageTree::FindPageInTree(const TPDFIndRef* PageRef) {

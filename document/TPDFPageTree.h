@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "document/PDFPageTreeEvents.h"
+#include "syntax/objects/TPDFScratchClient.h"
 #include "syntax/trees/TPDFDimension.h"
 
 class TPDFAnnots;
@@ -29,7 +31,7 @@ using TPDFFontList = std::vector<std::unique_ptr<TPDFFont>>;
 // The pages of one document: counts them, finds page n in the /Pages tree
 // and keeps one page selected with its content streams (its layers, one of
 // them current), its annotation list and its measured size.
-class TPDFPageTree {
+class TPDFPageTree : public TPDFScratchClient {
 public:
   // The layer marker: /LC /wGnB in a content stream's dictionary.
   static constexpr const char* kLayerMarkKey = "LC";
@@ -56,6 +58,9 @@ public:
   // The smallest n whose GetPageRef(n) has PageRef's numbers, 0 when none;
   // from a map built by one walk and kept until the tree changes.
   int32_t FindPageInTree(const TPDFIndRef* PageRef);
+  // Whether the dictionary of a reference FindPageInTree numbers has /Kids
+  // of its own; false for one it numbers no page.
+  bool PageHasKids(const TPDFIndRef* PageRef);
   // A new reference to the selected page, nullptr when it has none.
   TPDFIndRef* PageRef();
   // The /Kids entry through which page PageNumber was reached (not a copy);
@@ -66,8 +71,19 @@ public:
   // page order; one walk, whatever /Count claims.
   std::vector<TPDFIndRef*> PageRefsInOrder();
   TPDFArray* KidsArray() const;
+  // Whether an entry of a flat tree's /Kids (as many entries as /Count) is
+  // taken as a page itself rather than walked for one.
+  static bool IsFlatPage(const TPDFDictionary* Dict);
   void ForgetPages();
   void Decrypt();
+
+  // ---- Scratch spans of the arena (told by the document) -------------------------
+  // Pages found in a span are forgotten with it, and so is the selection
+  // when the selected page lies in it.
+  void ScratchBegun() override;
+  bool CanReleaseScratch() override;
+  void ReleasingScratch() override;
+  void ScratchEnded() override;
 
   TPDFStructure* Structure() const { return FStructure; }
   TPDFDictionary* PagesDict() const { return FPagesDict; }
@@ -208,9 +224,14 @@ private:
   // Pages found so far by number; grows with the pages really found, never
   // to the size /Count claims.
   std::map<int32_t, TPDFDictionary*> FKnownPages;
+  // Numbers entered in FKnownPages since a scratch span began.
+  std::vector<int32_t> FKnownSince;
+  bool FLogKnown = false;
   // Object and generation numbers of a page reference (TPDFIndRef::NumbersKey)
   // to its smallest page number; built on first need. Hashed: a tree of many
   // pages is asked once per page.
   std::unordered_map<uint64_t, int32_t> FPageNumbers;
   bool FPageNumbersBuilt = false;
+  // Keys of the numbered references whose dictionary has /Kids; few or none.
+  std::unordered_set<uint64_t> FPagesWithKids;
 };

@@ -9,6 +9,7 @@
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFScratchSpan.h"
 
 std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
   // Every reference in every /Kids array reached, each node walked once; the
@@ -29,7 +30,15 @@ std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
       if (Ref == nullptr) continue;
       const int32_t Number = Tree.FindPageInTree(Ref);
       if (Number >= 1 && Number <= Count) Numbers.push_back(Number);
-      if (auto* Child = As<TPDFDictionary>(Ref->Obj())) Stack.push_back(Child);
+      // A page the numbering found without kids adds nothing more; any
+      // other node without kids is looked at and let go.
+      if (Number >= 1 && !Tree.PageHasKids(Ref)) continue;
+      TPDFScratchSpan Peek(*Tree.Structure());
+      auto* Child = As<TPDFDictionary>(Ref->Obj());
+      if (Child != nullptr && As<TPDFArray>(Child->FindValueByKeyName("Kids", true)) != nullptr)
+        Stack.push_back(Child);
+      else
+        Peek.Release();
     }
   }
   std::sort(Numbers.begin(), Numbers.end());
@@ -37,23 +46,66 @@ std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
   return Numbers;
 }
 
+namespace {
+
+// Appends the URIs of page Page's link annotations; nothing when the page
+// cannot be selected.
+void AddPageLinks(TTrelliq& Facade, int32_t Page, std::u16string& Links) {
+  if (Facade.SelectPage(Page) != 1) return;
+  const int32_t Annotations = Facade.AnnotationCount();
+  for (int32_t J = 1; J <= Annotations; ++J) {
+    const std::u16string Subtype = Facade.GetAnnotStrProperty(J, 101);
+    if (Subtype != u"Link" && Subtype != u"LINK") continue;
+    const std::u16string URI = Facade.GetAnnotStrProperty(J, 111);
+    if (Links.empty())
+      Links = URI;
+    else
+      Links += u";" + URI;
+  }
+}
+
+// A flat tree whose every kid is a page without kids of its own holds its
+// pages in /Kids order, a reference met again being the page of its first
+// place: each page is parsed once, read and let go, with no numbering walk
+// before. False, with Links left empty, for any other tree.
+bool CollectFlatTreeLinks(TTrelliq& Facade, TPDFPageTree& Tree, std::u16string& Links) {
+  TPDFDictionary* Root = Tree.PagesDict();
+  const auto* Kids = Root != nullptr ? As<TPDFArray>(Root->FindValueByKeyName("Kids", true)) : nullptr;
+  const int32_t Count = Tree.GetPageCount();
+  if (Kids == nullptr || Count < 1 || Kids->Count() != Count) return false;
+  std::unordered_set<uint64_t> Seen;
+  int32_t I = 0;
+  for (; I < Count; ++I) {
+    const auto* Ref = As<TPDFIndRef>(Kids->GetItem(I));
+    if (Ref == nullptr) break;
+    if (!Seen.insert(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum)).second) continue;
+    TPDFScratchSpan Scratch(*Tree.Structure());
+    const auto* Page = As<TPDFDictionary>(Ref->Obj());
+    if (Page == nullptr || !TPDFPageTree::IsFlatPage(Page) ||
+        As<TPDFArray>(Page->FindValueByKeyName("Kids", true)) != nullptr)
+      break;
+    AddPageLinks(Facade, I + 1, Links);
+    Scratch.Release();
+  }
+  if (I == Count) return true;
+  Links.clear();
+  return false;
+}
+
+}  // namespace
+
 std::u16string CollectWebLinks(TTrelliq& Facade) {
   std::u16string Links;
   TPDFDocument* Doc = Facade.SelectedDocument();
   TPDFPageTree* Tree = Doc != nullptr ? Doc->PageTree() : nullptr;
   if (Tree == nullptr) return Links;
+  if (CollectFlatTreeLinks(Facade, *Tree, Links)) return Links;
   for (const int32_t Page : PageNumbersHeld(*Tree)) {
-    if (Facade.SelectPage(Page) != 1) continue;
-    const int32_t Annotations = Facade.AnnotationCount();
-    for (int32_t J = 1; J <= Annotations; ++J) {
-      const std::u16string Subtype = Facade.GetAnnotStrProperty(J, 101);
-      if (Subtype != u"Link" && Subtype != u"LINK") continue;
-      const std::u16string URI = Facade.GetAnnotStrProperty(J, 111);
-      if (Links.empty())
-        Links = URI;
-      else
-        Links += u";" + URI;
-    }
+    // Each page is let go once its links are read: a file of many pages is
+    // never held whole.
+    TPDFScratchSpan Scratch(*Doc->Structure());
+    AddPageLinks(Facade, Page, Links);
+    Scratch.Release();
   }
   return Links;
 }

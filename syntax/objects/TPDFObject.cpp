@@ -55,7 +55,9 @@ void TPDFObject::ShiftStep(TPDFObject* Obj, int32_t Offset, TPDFVisited& Visited
 bool TPDFObject::HasChild(const TPDFObject*) const { return false; }
 
 void TPDFObject::CountHolder(TPDFObject* Child, int32_t Delta) const {
-  if (Child != nullptr && FRegistryIndex >= 0) Child->FHolders += Delta;
+  if (Child == nullptr) return;
+  if (FRegistryIndex >= 0) Child->FHolders += Delta;
+  if (Delta > 0 && FOwner != nullptr) FOwner->NoteHold(this, Child);
 }
 
 void TPDFObject::CountChildHolders(int32_t) const {}

@@ -3,10 +3,11 @@
 #include "syntax/objects/TPDFStructure.h"
 
 // A scratch span of an arena for one block: whatever path leaves the block,
-// the span ends; Release frees its objects first where that is safe.
+// the span ends; Release frees its objects first where that is safe. Inside
+// another span it is no span of its own: its objects go with the outer one.
 class TPDFScratchSpan {
 public:
-  explicit TPDFScratchSpan(TPDFStructure& Arena) : FArena(Arena) { FArena.BeginScratch(); }
+  explicit TPDFScratchSpan(TPDFStructure& Arena) : FArena(Arena), FOpen(FArena.BeginScratch()) {}
   ~TPDFScratchSpan() {
     if (FOpen) FArena.EndScratch();
   }
@@ -15,11 +16,12 @@ public:
 
   // As TPDFStructure::ReleaseScratch.
   bool Release() {
+    if (!FOpen) return false;
     FOpen = false;
     return FArena.ReleaseScratch();
   }
 
 private:
   TPDFStructure& FArena;
-  bool FOpen = true;
+  bool FOpen;
 };

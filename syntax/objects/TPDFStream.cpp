@@ -23,6 +23,7 @@ TPDFStream::TPDFStream(TPDFStructure* AOwner, const std::string& Content, TPDFDi
 void TPDFStream::SetDict(TPDFDictionary* NewDictionary) {
   if (FOwner != nullptr && FDictionary != nullptr && FDictionary != NewDictionary) FOwner->RemoveObject(FDictionary);
   FDictionary = NewDictionary;
+  if (FOwner != nullptr && NewDictionary != nullptr) FOwner->NoteHold(this, NewDictionary);
   FChanged = true;
 }
 

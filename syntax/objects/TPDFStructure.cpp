@@ -14,6 +14,7 @@
 #include "syntax/objects/TPDFNull.h"
 #include "syntax/objects/TPDFNestingGuard.h"
 #include "syntax/objects/TPDFNumeric.h"
+#include "syntax/objects/TPDFScratchClient.h"
 #include "syntax/parsing/TPDFParser.h"
 #include "syntax/objects/TPDFStream.h"
 #include "syntax/objects/TPDFString.h"
@@ -77,6 +78,7 @@ bool TPDFStructure::IsCommonName(std::string_view Name) {
 }
 
 void TPDFStructure::Clear() {
+  if (FScratchMark >= 0) FScratchSpoiled = true;
   FObjects.clear();
   FObjects.shrink_to_fit();
   FRemoved.clear();
@@ -127,16 +129,35 @@ void TPDFStructure::RemoveObject(TPDFObject* Obj) {
   ++FReserved;
 }
 
-void TPDFStructure::BeginScratch() {
+bool TPDFStructure::BeginScratch() {
+  if (FScratchMark >= 0) return false;
   FScratchMark = GetObjectCount();
   FScratchSpoiled = false;
+  if (ScratchClient != nullptr) ScratchClient->ScratchBegun();
+  return true;
+}
+
+void TPDFStructure::EndScratch() {
+  if (FScratchMark < 0) return;
+  FScratchMark = -1;
+  if (ScratchClient != nullptr) ScratchClient->ScratchEnded();
 }
 
 bool TPDFStructure::ReleaseScratch() {
   const int32_t Mark = FScratchMark;
-  FScratchMark = -1;
-  if (Mark < 0 || FScratchSpoiled) return false;
-  // Newest first: an object goes before those it was made from.
+  if (Mark < 0) return false;
+  // Objects looked up were handed to the lookup's owner: only a client can
+  // let go of them.
+  const bool Vouched = ScratchClient != nullptr ? ScratchClient->CanReleaseScratch() : !OnIndObjLookup;
+  if (FScratchSpoiled || !Vouched) {
+    EndScratch();
+    return false;
+  }
+  if (ScratchClient != nullptr) ScratchClient->ReleasingScratch();
+  EndScratch();
+  // Older objects they hold count one holder less; then newest first, as
+  // an object goes before those it was made from.
+  for (size_t I = static_cast<size_t>(Mark); I < FObjects.size(); ++I) FObjects[I]->CountChildHolders(-1);
   while (FObjects.size() > static_cast<size_t>(Mark)) {
     FObjects.pop_back();
     ++FReserved;
@@ -211,7 +232,11 @@ TPDFName* TPDFStructure::NewCommonName(const std::string& Value) {
   }
   TPDFName* Result = NewName(Value);
   Result->SetCommon(true);
-  if (Shared) FCommonNames[Value] = Result;
+  if (Shared) {
+    // The table outlives any span.
+    if (FScratchMark >= 0) FScratchSpoiled = true;
+    FCommonNames[Value] = Result;
+  }
   return Result;
 }
 

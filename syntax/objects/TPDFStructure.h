@@ -14,6 +14,7 @@
 #include "platform/THugePageAllocator.h"
 #include "syntax/filters/DecodeLimits.h"
 #include "syntax/objects/PDFEvents.h"
+#include "syntax/objects/TPDFObject.h"
 #include "syntax/objects/TPDFStringMode.h"
 #include "syntax/lists/TYztByteArray.h"
 
@@ -28,6 +29,7 @@ class TPDFObject;
 class TPDFStream;
 class TPDFString;
 class TTrelliqStringList;
+class TPDFScratchClient;
 
 // The arena of PDF objects: makes, registers and owns every object; objects
 // are freed only when the arena is cleared or destroyed. Also the entry point
@@ -54,15 +56,29 @@ public:
   int32_t Reserved() const { return FReserved; }
   TPDFObject* GetObject(int32_t Index) const;
   // Starts a scratch span: the objects made from now on can be freed
-  // together by ReleaseScratch.
-  void BeginScratch();
-  // Frees the objects made since BeginScratch, unless an older object left
-  // the registry meanwhile (a newer one then took its place); ends the span.
-  // Only for objects nothing else points at: a parse the caller has just
-  // made and handed to no one.
+  // together by ReleaseScratch. Spans do not nest: false, and nothing
+  // starts, while one is open.
+  bool BeginScratch();
+  // Frees the objects made since BeginScratch and ends the span, unless
+  // something may still point at one of them: an older object took one in,
+  // an older object left the registry (a newer one then took its place), a
+  // shared name was made, or the scratch client cannot let go. An arena
+  // that looks up indirect objects and has no client frees nothing.
   bool ReleaseScratch();
   // Ends the span and keeps its objects.
-  void EndScratch() { FScratchMark = -1; }
+  void EndScratch();
+  bool InScratch() const { return FScratchMark >= 0; }
+  // Whether Obj was made in the open span.
+  bool IsScratch(const TPDFObject* Obj) const {
+    return Obj != nullptr && FScratchMark >= 0 && Obj->FOwner == this && Obj->FRegistryIndex >= FScratchMark;
+  }
+  // Holder has taken in Child: an older object holding one of the span's
+  // spoils the span (an object off the registry counts as older).
+  void NoteHold(const TPDFObject* Holder, const TPDFObject* Child) {
+    if (FScratchMark >= 0 && Holder->FRegistryIndex < FScratchMark && IsScratch(Child)) FScratchSpoiled = true;
+  }
+  // Told of every span; the document that owns the arena.
+  TPDFScratchClient* ScratchClient = nullptr;
   // The first registered name object of those bytes, in registry order;
   // nullptr when there is none. Scans the registry: no caller needs it fast,
   // and an index of every parsed name cost a large file much memory.

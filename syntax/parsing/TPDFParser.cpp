@@ -176,14 +176,14 @@ TPDFObject* TPDFParser::ParseObject(int32_t Depth) {
   const char C = FSource[FPos];
   if (Rest > 2 && C == '<' && FSource[FPos + 1] == '<') return ParseDictionary(Depth);
   if (Rest > 0 && C == '[') return ParseArray(Depth);
-  if (AtKeyword("true") || AtKeyword("false")) {
+  if ((C == 't' && AtKeyword("true")) || (C == 'f' && AtKeyword("false"))) {
     const bool Value = C == 't';
     FPos += Value ? 4 : 5;
     TPDFBoolean* Result = FStructure.NewBoolean(Value);
     Result->SetChanged(false);
     return Result;
   }
-  if (AtKeyword("null")) {
+  if (C == 'n' && AtKeyword("null")) {
     FPos += 4;
     return FStructure.NewNull();
   }

@@ -123,6 +123,37 @@ TEST_F(InternalsFacadeExports, WebLinksVisitOnlyThePagesTheTreeHolds) {
   EXPECT_EQ(Ask("GetPDFwwwlinks", Twice), "once");
 }
 
+TEST_F(InternalsFacadeExports, WebLinksFollowThePageNumbersWhateverTheTreeShape) {
+  // Pages 3, 4 and 5 link to a, b and c; each tree holds them its own way.
+  const auto Page = [](const std::string& Annot, const std::string& Extra = "") {
+    return "<< /Type /Page /Parent 2 0 R /Annots [" + Annot + "] " + Extra + " >>";
+  };
+  const struct {
+    const char* Name;
+    std::string Root;
+    std::map<int32_t, std::string> Extra;
+    const char* Expected;
+  } Cases[] = {
+      {"Nested", "<< /Type /Pages /Kids [3 0 R 8 0 R] /Count 3 >>",
+       {{8, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>"}}, "a;b;c"},
+      {"FlatWithAPageTwice", "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R] /Count 3 >>", {}, "a;b"},
+      {"FlatWithANonPage", "<< /Type /Pages /Kids [3 0 R 9 0 R 4 0 R] /Count 3 >>", {{9, "<< /Foo 1 >>"}}, "a;b"},
+      {"FlatWithANull", "<< /Type /Pages /Kids [3 0 R null 4 0 R] /Count 3 >>", {}, "a;b"},
+      // The kids of a page are walked, but no page numbered there.
+      {"PageWithKids", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", {{3, Page("10 0 R", "/Kids [5 0 R]")}},
+       "a;b"},
+      // An inner node in a flat-looking root numbers its page second.
+      {"InnerNode", "<< /Type /Pages /Kids [3 0 R 8 0 R 4 0 R] /Count 3 >>",
+       {{8, "<< /Type /Pages /Kids [5 0 R] /Count 1 >>"}}, "a;c;b"},
+  };
+  for (const auto& C : Cases) {
+    std::map<int32_t, std::string> Objects{{3, Page("10 0 R")}, {4, Page("11 0 R")}, {5, Page("12 0 R")},
+                                           {10, Link("a")},      {11, Link("b")},      {12, Link("c")}};
+    for (const auto& [Num, Text] : C.Extra) Objects[Num] = Text;
+    EXPECT_EQ(Ask("GetPDFwwwlinks", Write(Document("", C.Root, Objects))), C.Expected) << C.Name;
+  }
+}
+
 TEST_F(InternalsFacadeExports, FailuresAnswerTheirCodes) {
   const std::string NotPDF = Write("this is no PDF at all");
   for (const char* Export : {"GetPDFPageCount", "GetAttCount", "GetPDFbmCount", "GetPDFffCount", "GetPDFwwwlinks"}) {

@@ -205,6 +205,77 @@ TEST(Structure, ScratchSpanLeftWithoutReleaseKeepsItsObjects) {
   EXPECT_EQ(Arena.ObjectCount(), 5);  // the dictionary, its key, the array and its items
 }
 
+// Each case opens a span over an older dictionary, array and stream and does
+// one thing: whatever leaves an older object pointing at a new one keeps the
+// span's objects.
+TEST(Structure, ScratchSpanKeepsWhatOlderObjectsTookIn) {
+  const struct {
+    const char* Name;
+    bool Freed;
+    void (*Act)(TPDFStructure&, TPDFDictionary*, TPDFArray*, TPDFStream*);
+  } Cases[] = {
+      {"NewObjectsOnly", true, [](TPDFStructure& A, TPDFDictionary*, TPDFArray*, TPDFStream*) { A.Decode("[1 2]"); }},
+      {"OlderDictionaryAdds", false,
+       [](TPDFStructure& A, TPDFDictionary* D, TPDFArray*, TPDFStream*) { D->Add("K", A.NewNumeric(1)); }},
+      {"OlderArrayAdds", false,
+       [](TPDFStructure& A, TPDFDictionary*, TPDFArray* R, TPDFStream*) { R->Add(A.NewNull()); }},
+      {"OlderArrayReplaces", false,
+       [](TPDFStructure& A, TPDFDictionary*, TPDFArray* R, TPDFStream*) { R->Replace(0, A.NewNull()); }},
+      {"OlderStreamTakesADictionary", false,
+       [](TPDFStructure& A, TPDFDictionary*, TPDFArray*, TPDFStream* S) { S->SetDict(A.NewDictionary()); }},
+      // Older values moving between older objects are no hold on the span.
+      {"OlderValueMoves", true,
+       [](TPDFStructure&, TPDFDictionary* D, TPDFArray* R, TPDFStream*) { R->Add(D->FindValueByKeyName("V", false)); }},
+      // The table of shared names outlives the span.
+      {"SharedNameMade", false,
+       [](TPDFStructure& A, TPDFDictionary*, TPDFArray*, TPDFStream*) { A.NewCommonName("URI"); }},
+  };
+  for (const auto& C : Cases) {
+    TPDFStructure Arena;
+    auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /V 1 >>"));
+    auto* Array = As<TPDFArray>(Arena.Decode("[0]"));
+    TPDFStream* Stream = Arena.NewStreamWithDict("data", nullptr);
+    ASSERT_TRUE(Dict != nullptr && Array != nullptr) << C.Name;
+    const int32_t Before = Arena.ObjectCount();
+    TPDFScratchSpan Span(Arena);
+    C.Act(Arena, Dict, Array, Stream);
+    EXPECT_EQ(Span.Release(), C.Freed) << C.Name;
+    EXPECT_EQ(Arena.ObjectCount() == Before, C.Freed) << C.Name;
+    EXPECT_FALSE(Arena.InScratch()) << C.Name;
+  }
+}
+
+TEST(Structure, ScratchSpansDoNotNestAndGiveBackHolders) {
+  TPDFStructure Arena;
+  TPDFNumeric* Old = Arena.NewNumeric(7);
+  const int32_t Before = Arena.ObjectCount();
+  {
+    TPDFScratchSpan Outer(Arena);
+    Arena.NewArray()->Add(Old);  // a new array holds the older number
+    {
+      TPDFScratchSpan Inner(Arena);
+      Arena.Decode("<< /A [1 2] >>");
+      EXPECT_FALSE(Inner.Release());  // its objects go with the outer span
+      EXPECT_TRUE(Arena.InScratch());
+    }
+    EXPECT_TRUE(Outer.Release());
+  }
+  EXPECT_EQ(Arena.ObjectCount(), Before);
+  // The freed array no longer counts as a holder: the number can leave.
+  Arena.RemoveObject(Old);
+  EXPECT_FALSE(Old->Registered());
+
+  // Objects an arena looked up belong to the lookup's owner; with no client
+  // to let go of them, nothing is freed.
+  TPDFStructure Looked;
+  Looked.OnIndObjLookup = [](const void*, int32_t, int32_t, TPDFObject*& Obj) { Obj = nullptr; };
+  const int32_t Mark = Looked.ObjectCount();
+  TPDFScratchSpan Span(Looked);
+  Looked.Decode("[1 2 3]");
+  EXPECT_FALSE(Span.Release());
+  EXPECT_EQ(Looked.ObjectCount(), Mark + 4);
+}
+
 TEST(Structure, FindNameFollowsRenamesAndRemovals) {
   TPDFStructure Arena;
   auto* Dict = As<TPDFDictionary>(Arena.Decode("<< /Type /Font /Sub /Font >>"));
