@@ -85,6 +85,7 @@ void TPDFStructure::Clear() {
   FRemoved.shrink_to_fit();
   FCommonNames.clear();
   // No object is left to point at them.
+  FNameCache.fill(nullptr);
   FNameBytes.clear();
   FReserved = 0;
   PDFPrecision = "0.0000";
@@ -210,7 +211,14 @@ TPDFNumeric* TPDFStructure::NewNumeric(double Value) {
   return Result;
 }
 
-const std::string* TPDFStructure::InternName(const std::string& Value) { return &*FNameBytes.insert(Value).first; }
+const std::string* TPDFStructure::InternName(std::string_view Value) {
+  uint64_t Hash = 14695981039346656037ULL;
+  for (const char C : Value) Hash = (Hash ^ static_cast<uint8_t>(C)) * 1099511628211ULL;
+  const std::string*& Slot = FNameCache[static_cast<size_t>(Hash ^ (Hash >> 32)) & (kNameCacheSlots - 1)];
+  if (Slot != nullptr && *Slot == Value) return Slot;
+  Slot = &*FNameBytes.emplace(Value).first;
+  return Slot;
+}
 
 const std::string& TPDFStructure::EmptyName() {
   static const std::string Empty;

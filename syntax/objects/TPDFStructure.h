@@ -112,7 +112,7 @@ public:
   TPDFObject* CopyDirect(const TPDFObject* Source);
 
   // The arena's one copy of a name's bytes; it lives as long as the arena.
-  const std::string* InternName(const std::string& Value);
+  const std::string* InternName(std::string_view Value);
   // The bytes of a name that was never given any.
   static const std::string& EmptyName();
   // Counts names of this arena whose bytes changed after they were first set;
@@ -163,6 +163,10 @@ private:
   // Declared before the registries so that they outlive every object in them.
   std::array<std::unique_ptr<TFixedSizePool>, kSlotClasses> FSlots;
   std::unordered_set<std::string> FNameBytes;
+  // The last bytes interned in each slot of their cheap hash: a file repeats
+  // a few names millions of times.
+  static constexpr size_t kNameCacheSlots = 1024;
+  std::array<const std::string*, kNameCacheSlots> FNameCache{};
   THugeVector<std::unique_ptr<TPDFObject>> FObjects;
   // Taken off the registry, freed with the arena.
   std::vector<std::unique_ptr<TPDFObject>> FRemoved;

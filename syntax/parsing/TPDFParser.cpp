@@ -353,11 +353,20 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
   // A "+" sign changes nothing.
   if (Raw.front() == '+') Raw.remove_prefix(1);
   const bool HasDot = Raw.find('.') != std::string_view::npos;
-  std::string Text(Raw.empty() ? std::string_view("0") : Raw);
+  // Most numbers are a few plain digits.
+  int32_t Digits = 0;
+  bool Plain = !HasE && !Raw.empty() && Raw.size() < 9;
+  for (size_t I = 0; Plain && I < Raw.size(); ++I) {
+    Plain = IsDigit(Raw[I]);
+    Digits = Digits * 10 + (Raw[I] - '0');
+  }
+  std::string Text(Raw.empty() || Plain ? std::string_view("0") : Raw);
   if (Text.front() == '.') Text.insert(Text.begin(), '0');
   if (Text.back() == '.') Text += '0';
   double Value;
-  if (HasE) {
+  if (Plain) {
+    Value = Digits;
+  } else if (HasE) {
     Value = ParseExponentNumber(Text);
   } else if (!HasDot && Text.size() < 9) {
     Value = StrToIntDefA(Text, 0);
