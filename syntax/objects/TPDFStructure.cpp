@@ -69,6 +69,19 @@ T* TPDFStructure::Make(Args&&... args) {
 void TPDFStructure::GiveSlot(uint8_t SlotClass, void* Slot) { FSlots[SlotClass - 1]->Give(Slot); }
 
 bool TPDFStructure::IsCommonName(std::string_view Name) {
+  // Every dictionary entry made asks this: the table's entries are looked up
+  // whole, and only a name holding a bracket (which could span entries) is
+  // searched for in the table's text.
+  static const std::unordered_set<std::string_view> Entries = [] {
+    std::unordered_set<std::string_view> Result;
+    for (size_t Open = kCommonNames.find('['); Open != std::string_view::npos;) {
+      const size_t Close = kCommonNames.find(']', Open);
+      Result.insert(kCommonNames.substr(Open + 1, Close - Open - 1));
+      Open = kCommonNames.find('[', Close);
+    }
+    return Result;
+  }();
+  if (Name.find_first_of("[]") == std::string_view::npos) return Entries.count(Name) != 0;
   std::string Bracketed;
   Bracketed.reserve(Name.size() + 2);
   Bracketed += '[';
