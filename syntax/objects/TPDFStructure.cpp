@@ -132,7 +132,9 @@ void TPDFStructure::RemoveObject(TPDFObject* Obj) {
   if (const TPDFName* Name = As<TPDFName>(Obj); Name != nullptr && Name->Common()) return;
   if (Obj->FHolders > 0) return;
   Obj->CountChildHolders(-1);
-  if (static_cast<int64_t>(Index) < FScratchMark) FScratchSpoiled = true;
+  // An older object's place goes to a newer one, which the span would then
+  // miss; a newer one may still be held from outside the arena.
+  if (FScratchMark >= 0) FScratchSpoiled = true;
   FRemoved.push_back(std::move(FObjects[Index]));
   if (Index + 1 != FObjects.size()) {
     FObjects[Index] = std::move(FObjects.back());

@@ -61,8 +61,8 @@ public:
   bool BeginScratch();
   // Frees the objects made since BeginScratch and ends the span, unless
   // something may still point at one of them: an older object took one in,
-  // an older object left the registry (a newer one then took its place), a
-  // shared name was made, or the scratch client cannot let go. An arena
+  // an object left the registry (an older one's place then goes to a newer
+  // one), a shared name was made, or the scratch client cannot let go. An arena
   // that looks up indirect objects and has no client frees nothing.
   bool ReleaseScratch();
   // Ends the span and keeps its objects.

@@ -226,6 +226,12 @@ TEST(Structure, ScratchSpanKeepsWhatOlderObjectsTookIn) {
       // Older values moving between older objects are no hold on the span.
       {"OlderValueMoves", true,
        [](TPDFStructure&, TPDFDictionary* D, TPDFArray* R, TPDFStream*) { R->Add(D->FindValueByKeyName("V", false)); }},
+      // What leaves the registry may still be held from outside the arena.
+      {"NewObjectLeaves", false,
+       [](TPDFStructure& A, TPDFDictionary*, TPDFArray*, TPDFStream*) {
+         A.NewNull();
+         A.RemoveObject(A.NewNull());
+       }},
       // The table of shared names outlives the span.
       {"SharedNameMade", false,
        [](TPDFStructure& A, TPDFDictionary*, TPDFArray*, TPDFStream*) { A.NewCommonName("URI"); }},
