@@ -122,6 +122,16 @@ void TPDFDocument::SourceChanged() { FSourceKeywords.Reset(FSource); }
 // ---- Indirect objects and the object index -------------------------------------
 
 TPDFIndObj* TPDFDocument::FindObj(int32_t ObjNum, int32_t) const {
+  if (FIndObjIndex.empty()) return nullptr;
+  // Most files number their objects without gaps: the number's own place is
+  // tried first, and is the answer when it holds the first record of that
+  // number.
+  const int64_t Guess = static_cast<int64_t>(ObjNum) - FIndObjIndex.front();
+  if (Guess >= 0 && Guess < static_cast<int64_t>(FIndObjIndex.size())) {
+    const size_t At = static_cast<size_t>(Guess);
+    if (FIndObjIndex[At] == ObjNum && (At == 0 || FIndObjIndex[At - 1] != ObjNum))
+      return FIndObjList[static_cast<size_t>(FIndObjKey[At])].get();
+  }
   const auto It = std::lower_bound(FIndObjIndex.begin(), FIndObjIndex.end(), ObjNum);
   if (It == FIndObjIndex.end() || *It != ObjNum) return nullptr;
   return FIndObjList[static_cast<size_t>(FIndObjKey[static_cast<size_t>(It - FIndObjIndex.begin())])].get();

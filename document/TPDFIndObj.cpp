@@ -159,13 +159,34 @@ TPDFStreamDataPlace ScanForEndStream(std::string_view Text, TPDFKeywordIndex& Ke
   return Place;
 }
 
+bool HasAt(std::string_view Text, int64_t Pos, int64_t Hi, std::string_view Word) {
+  return Pos >= 0 && Pos + static_cast<int64_t>(Word.size()) <= Hi &&
+         Text.substr(static_cast<size_t>(Pos), Word.size()) == Word;
+}
+
+// The first "stream" after the dictionary, -1 when an "endobj" comes first
+// or there is none. Most objects settle it with what directly follows the
+// dictionary past white space, where neither word can hide an earlier one;
+// only the rest scan, so a dictionary that is not a stream costs no search
+// through the text behind it.
+int64_t FindStreamWord(std::string_view Text, TPDFKeywordIndex& Keywords, int64_t DictEnd, int64_t Hi) {
+  if (DictEnd >= 0) {
+    int64_t P = DictEnd;
+    while (P < Hi && IsWhite(Text[static_cast<size_t>(P)])) ++P;
+    if (HasAt(Text, P, Hi, "endobj")) return -1;
+    if (HasAt(Text, P, Hi, "stream")) return P;
+  }
+  const int64_t Word = Keywords.Find(kwStream, DictEnd, Hi);
+  if (Word < 0 || Keywords.Find(kwEndObj, DictEnd, Word + 6) >= 0) return -1;
+  return Word;
+}
+
 // Steps shared by both scans: finds "stream" after the dictionary and the
 // line end behind it. Answers the data start, -1 when there is no stream.
 int64_t FindDataStart(std::string_view Text, TPDFKeywordIndex& Keywords, int64_t DictEnd, int64_t Hi) {
   if (Hi - DictEnd <= 13) return -1;
-  const int64_t Word = Keywords.Find(kwStream, DictEnd, Hi);
+  const int64_t Word = FindStreamWord(Text, Keywords, DictEnd, Hi);
   if (Word < 0) return -1;
-  if (Keywords.Find(kwEndObj, DictEnd, Word + 6) >= 0) return -1;
   int64_t P = Word + 6;
   while (P < Hi && IsBlank(Text[static_cast<size_t>(P)])) ++P;
   if (P >= Hi) return -1;
@@ -176,11 +197,6 @@ int64_t FindDataStart(std::string_view Text, TPDFKeywordIndex& Keywords, int64_t
   }
   if (Text[static_cast<size_t>(P)] == '\n') return P + 1;
   return -1;
-}
-
-bool HasAt(std::string_view Text, int64_t Pos, int64_t Hi, std::string_view Word) {
-  return Pos >= 0 && Pos + static_cast<int64_t>(Word.size()) <= Hi &&
-         Text.substr(static_cast<size_t>(Pos), Word.size()) == Word;
 }
 
 // Parses of other objects that this parse needs count one level deeper.

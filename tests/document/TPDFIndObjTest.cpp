@@ -130,6 +130,8 @@ TEST(TPDFIndObj, StreamDataIsLocated) {
       {"data ending in CR LF kept by its length", "<< /Length 12 >>", Data + "\r\n\n", Data + "\r\n"},
       {"lone CR before endstream", "<< /Length 10 >>", Data + "\r", Data},
       {"lone CR, length too long", "<< /Length 20 >>", Data + "\r", Data},
+      {"white space before the keyword", "<< /Length 10 >> \r\n\t\f", Data + "\n", Data},
+      {"comment before the keyword", "<< /Length 10 >> % data follows", Data + "\n", Data},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
