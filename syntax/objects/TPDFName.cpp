@@ -9,7 +9,7 @@ TPDFName::TPDFName(TPDFStructure* AOwner) : TPDFObject(AOwner), FValue(&TPDFStru
   FSpyType = KindLetter;
 }
 
-void TPDFName::SetTo(const std::string& Value) {
+void TPDFName::SetTo(std::string_view Value) {
   // A name already in use may be a dictionary's key.
   if (FWasSet && *FValue != Value) FOwner->NoteNameEdit();
   FValue = FOwner->InternName(Value);

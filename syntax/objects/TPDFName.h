@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "syntax/objects/TPDFObject.h"
 
@@ -12,7 +13,7 @@ public:
   explicit TPDFName(TPDFStructure* AOwner);
 
   const std::string& Name() const { return *FValue; }
-  void SetTo(const std::string& Value);
+  void SetTo(std::string_view Value);
   // Shared through the arena's common-name table; never freed on its own.
   bool Common() const { return FCommon; }
   void SetCommon(bool Value) { FCommon = Value; }

@@ -240,7 +240,7 @@ const std::string& TPDFStructure::EmptyName() {
   return Empty;
 }
 
-TPDFName* TPDFStructure::NewName(const std::string& Value) {
+TPDFName* TPDFStructure::NewName(std::string_view Value) {
   auto* Result = Make<TPDFName>();
   Result->SetTo(Value);
   return Result;

@@ -89,7 +89,7 @@ public:
   TPDFNull* NewNull();
   TPDFBoolean* NewBoolean(bool Value);
   TPDFNumeric* NewNumeric(double Value);
-  TPDFName* NewName(const std::string& Value);
+  TPDFName* NewName(std::string_view Value);
   // One shared object per name of the common-name table, shared only with
   // names this call made, never with a parsed value.
   TPDFName* NewCommonName(const std::string& Value);

@@ -324,6 +324,25 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
   return Array;
 }
 
+namespace {
+
+// One to eight decimal digits and nothing else: a value read exactly without
+// the general number reader.
+bool IsShortDigitRun(std::string_view Run) {
+  if (Run.empty() || Run.size() > 8) return false;
+  for (const char C : Run)
+    if (C < '0' || C > '9') return false;
+  return true;
+}
+
+int32_t DigitRunValue(std::string_view Run) {
+  int32_t Value = 0;
+  for (const char C : Run) Value = Value * 10 + (C - '0');
+  return Value;
+}
+
+}  // namespace
+
 TPDFObject* TPDFParser::ParseNumberOrRef() {
   const size_t N = FSource.size();
   const size_t Start = FPos;
@@ -354,24 +373,21 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
   if (Raw.front() == '+') Raw.remove_prefix(1);
   const bool HasDot = Raw.find('.') != std::string_view::npos;
   // Most numbers are a few plain digits.
-  int32_t Digits = 0;
-  bool Plain = !HasE && !Raw.empty() && Raw.size() < 9;
-  for (size_t I = 0; Plain && I < Raw.size(); ++I) {
-    Plain = IsDigit(Raw[I]);
-    Digits = Digits * 10 + (Raw[I] - '0');
-  }
-  std::string Text(Raw.empty() || Plain ? std::string_view("0") : Raw);
-  if (Text.front() == '.') Text.insert(Text.begin(), '0');
-  if (Text.back() == '.') Text += '0';
+  const bool Plain = !HasE && IsShortDigitRun(Raw);
   double Value;
   if (Plain) {
-    Value = Digits;
-  } else if (HasE) {
-    Value = ParseExponentNumber(Text);
-  } else if (!HasDot && Text.size() < 9) {
-    Value = StrToIntDefA(Text, 0);
+    Value = DigitRunValue(Raw);
   } else {
-    Value = ParseDecimal(Text);
+    std::string Text(Raw.empty() ? std::string_view("0") : Raw);
+    if (Text.front() == '.') Text.insert(Text.begin(), '0');
+    if (Text.back() == '.') Text += '0';
+    if (HasE) {
+      Value = ParseExponentNumber(Text);
+    } else if (!HasDot && Text.size() < 9) {
+      Value = StrToIntDefA(Text, 0);
+    } else {
+      Value = ParseDecimal(Text);
+    }
   }
   if (!std::isfinite(Value)) throw EEngineError("Number out of range");
   FPos = End;
@@ -388,7 +404,7 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
       const std::string_view Second = FSource.substr(SecondStart, FPos - SecondStart);
       SkipWhiteSpace();
       if (FPos < N && FSource[FPos] == 'R') {
-        const double GenValue = ParseDecimal(Second);
+        const double GenValue = IsShortDigitRun(Second) ? DigitRunValue(Second) : ParseDecimal(Second);
         if (FitsInt32(Value) && FitsInt32(GenValue)) {
           ++FPos;
           return FStructure.NewIndirectRef(static_cast<int32_t>(Value), static_cast<int32_t>(GenValue));
@@ -447,6 +463,11 @@ TPDFObject* TPDFParser::ParseName() {
   while (End < N && !IsWhiteSpace(FSource[End]) && !IsDelimiter(FSource[End])) ++End;
   const std::string_view Raw = FSource.substr(FPos + 1, End - FPos - 1);
   FPos = End;
+  if (Raw.find('#') == std::string_view::npos) {
+    TPDFName* Result = FStructure.NewName(Raw);
+    Result->SetChanged(false);
+    return Result;
+  }
   std::string Value;
   Value.reserve(Raw.size());
   for (size_t I = 0; I < Raw.size(); ++I) {
