@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     References, ParserTest,
     ::testing::Values(ParseCase{"  12 0 R  ", 'I', "12 0 R", 8}, ParseCase{"7 3 R", 'I', "7 3 R", 5},
                       ParseCase{"7 %gen\n 3 %x\nR", 'I', "7 3 R", 14}, ParseCase{"7 3.9 R", 'I', "7 3 R", 7},
+                      ParseCase{"7 00000003 R", 'I', "7 3 R", 12},
                       // Object and generation numbers are 32-bit: anything larger
                       // is a number, not a reference.
                       ParseCase{"7 99999999999 R", 'n', "7", 1}, ParseCase{"4294967301 0 R", 'n', "4294967301", 10},
