@@ -215,6 +215,22 @@ TPDFIndRef* TPDFPageTree::RegisterStream(TPDFStream* Stream) {
 }
 
 void TPDFPageTree::SetPage(int32_t Value) {
+  if (SelectPageDict(Value)) SetUpLayers();
+  if (OnPageAccess) OnPageAccess(FPageDict);
+}
+
+void TPDFPageTree::ViewPageAnnotations(int32_t Value) {
+  if (SelectPageDict(Value)) {
+    // Setting up the layers touches no annotation unless /Contents names
+    // the very array /Annots names: only then are they set up here too.
+    const auto* Annots = As<TPDFIndRef>(FPageDict->FindValueByKeyName("Annots", false));
+    const auto* Contents = As<TPDFIndRef>(FPageDict->FindValueByKeyName("Contents", false));
+    if (Annots != nullptr && Contents != nullptr && Annots->ObjNum == Contents->ObjNum) SetUpLayers();
+  }
+  if (OnPageAccess) OnPageAccess(FPageDict);
+}
+
+bool TPDFPageTree::SelectPageDict(int32_t Value) {
   GotPageWidth = false;
   GotPageHeight = false;
   FPageWidth = 0.0;
@@ -223,14 +239,18 @@ void TPDFPageTree::SetPage(int32_t Value) {
   FCanDraw = false;
   const auto Known = FKnownPages.find(N);
   FPageDict = Known != FKnownPages.end() && Known->second != nullptr ? Known->second : GetPage(N);
-  if (FPageDict != nullptr) {
-    FPage = N;
-    FPageContent.clear();
-    if (auto* Annots = As<TPDFArray>(FPageDict->FindValueByKeyName("Annots", true)))
-      FAnnots->Attach(Annots);
-    else
-      FAnnots->Clear();
+  if (FPageDict == nullptr) return false;
+  FPage = N;
+  FPageContent.clear();
+  if (auto* Annots = As<TPDFArray>(FPageDict->FindValueByKeyName("Annots", true)))
+    FAnnots->Attach(Annots);
+  else
+    FAnnots->Clear();
+  return true;
+}
 
+void TPDFPageTree::SetUpLayers() {
+  {
     TPDFArray* Contents = nullptr;
     TPDFObject* Stored = FPageDict->FindValueByKeyName("Contents", false);
     if (Stored == nullptr) {
@@ -270,7 +290,6 @@ void TPDFPageTree::SetPage(int32_t Value) {
       FLayer = GetLayerCount();
     }
   }
-  if (OnPageAccess) OnPageAccess(FPageDict);
 }
 
 void TPDFPageTree::LoadPainter(const std::string& Text) {

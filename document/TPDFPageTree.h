@@ -52,6 +52,9 @@ public:
   TPDFDictionary* GetPage(int32_t PageNum);
   int32_t Page() const { return FPage; }
   void SetPage(int32_t Value);
+  // Selects page Value for reading its annotations: SetPage without the
+  // content layers it sets up for drawing, which no annotation reader sees.
+  void ViewPageAnnotations(int32_t Value);
   TPDFDictionary* ThisPage() const { return FPageDict; }
   // The page number of a page reference, 0 when it names no page.
   int32_t FindPage(TPDFIndRef* PageRef);
@@ -175,6 +178,10 @@ public:
   using TNumberedPages = std::vector<std::pair<int64_t, TPDFIndRef*>>;
 
 private:
+  // SetPage's steps: the page's dictionary and annotations (false when
+  // there is no such page), then its content layers.
+  bool SelectPageDict(int32_t Value);
+  void SetUpLayers();
   // Enters Name -> Ref in the category dictionary Category of Resources.
   void UseResource(TPDFDictionary* Resources, const std::string& Category, const std::string& Name, TPDFIndRef* Ref);
   void UseImageOnce(TPDFImage* Image, std::vector<const TPDFImage*>& Entered);

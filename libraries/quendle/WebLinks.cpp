@@ -49,9 +49,11 @@ std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
 namespace {
 
 // Appends the URIs of page Page's link annotations; nothing when the page
-// cannot be selected.
-void AddPageLinks(TTrelliq& Facade, int32_t Page, std::u16string& Links) {
-  if (Facade.SelectPage(Page) != 1) return;
+// cannot be selected. Only the annotations are read: the page is not set up
+// for drawing, which would parse its content streams and add a layer to it.
+void AddPageLinks(TTrelliq& Facade, TPDFPageTree& Tree, int32_t Page, std::u16string& Links) {
+  Tree.ViewPageAnnotations(Page);
+  if (Tree.Page() != Page) return;
   const int32_t Annotations = Facade.AnnotationCount();
   for (int32_t J = 1; J <= Annotations; ++J) {
     const std::u16string Subtype = Facade.GetAnnotStrProperty(J, 101);
@@ -84,7 +86,7 @@ bool CollectFlatTreeLinks(TTrelliq& Facade, TPDFPageTree& Tree, std::u16string& 
     if (Page == nullptr || !TPDFPageTree::IsFlatPage(Page) ||
         As<TPDFArray>(Page->FindValueByKeyName("Kids", true)) != nullptr)
       break;
-    AddPageLinks(Facade, I + 1, Links);
+    AddPageLinks(Facade, Tree, I + 1, Links);
     Scratch.Release();
   }
   if (I == Count) return true;
@@ -104,7 +106,7 @@ std::u16string CollectWebLinks(TTrelliq& Facade) {
     // Each page is let go once its links are read: a file of many pages is
     // never held whole.
     TPDFScratchSpan Scratch(*Doc->Structure());
-    AddPageLinks(Facade, Page, Links);
+    AddPageLinks(Facade, *Tree, Page, Links);
     Scratch.Release();
   }
   return Links;

@@ -154,6 +154,38 @@ TEST_F(InternalsFacadeExports, WebLinksFollowThePageNumbersWhateverTheTreeShape)
   }
 }
 
+TEST_F(InternalsFacadeExports, WebLinksAreThoseOfAPageSetUpForDrawing) {
+  // The links are read without setting a page up for drawing; where that
+  // setting up would change the page's annotations, the answer stays the one
+  // it gives. Page 1 (object 4) links to b; page 2 (object 3), which the
+  // opening of the document leaves as it is, is each case's own.
+  const struct {
+    const char* Name;
+    std::map<int32_t, std::string> Extra;
+    const char* Expected;
+  } Cases[] = {
+      // /Contents names the /Annots array: its link gives way to layers.
+      {"ContentsIsTheAnnotsArray",
+       {{3, "<< /Type /Page /Parent 2 0 R /Annots 20 0 R /Contents 20 0 R >>"}, {20, "[10 0 R]"}}, "b"},
+      {"ContentsIsTheAnnotsArrayByAnotherGeneration",
+       {{3, "<< /Type /Page /Parent 2 0 R /Annots 20 0 R /Contents 20 1 R >>"}, {20, "[10 0 R]"}}, "b"},
+      // Layers replace entries of the /Contents array only.
+      {"ContentsHoldsTheAnnotation",
+       {{3, "<< /Type /Page /Parent 2 0 R /Annots [10 0 R] /Contents [10 0 R] >>"}}, "b;a"},
+      {"ContentsHoldsTheAnnotsArray",
+       {{3, "<< /Type /Page /Parent 2 0 R /Annots 20 0 R /Contents [20 0 R] >>"}, {20, "[10 0 R]"}}, "b;a"},
+      {"ContentsIsThePage", {{3, "<< /Type /Page /Parent 2 0 R /Annots [10 0 R] /Contents 3 0 R >>"}}, "b;a"},
+  };
+  for (const auto& C : Cases) {
+    std::map<int32_t, std::string> Objects{{4, "<< /Type /Page /Parent 2 0 R /Annots [11 0 R] >>"},
+                                           {10, Link("a")},
+                                           {11, Link("b")}};
+    for (const auto& [Num, Text] : C.Extra) Objects[Num] = Text;
+    const std::string Path = Write(Document("", "<< /Type /Pages /Kids [4 0 R 3 0 R] /Count 2 >>", Objects));
+    EXPECT_EQ(Ask("GetPDFwwwlinks", Path), C.Expected) << C.Name;
+  }
+}
+
 TEST_F(InternalsFacadeExports, FailuresAnswerTheirCodes) {
   const std::string NotPDF = Write("this is no PDF at all");
   for (const char* Export : {"GetPDFPageCount", "GetAttCount", "GetPDFbmCount", "GetPDFffCount", "GetPDFwwwlinks"}) {
