@@ -250,45 +250,43 @@ bool TPDFPageTree::SelectPageDict(int32_t Value) {
 }
 
 void TPDFPageTree::SetUpLayers() {
-  {
-    TPDFArray* Contents = nullptr;
-    TPDFObject* Stored = FPageDict->FindValueByKeyName("Contents", false);
-    if (Stored == nullptr) {
+  TPDFArray* Contents = nullptr;
+  TPDFObject* Stored = FPageDict->FindValueByKeyName("Contents", false);
+  if (Stored == nullptr) {
+    Contents = FStructure->NewArray();
+    FPageDict->Add("Contents", Contents);
+    Contents->Add(RegisterStream(NewLayerStream(true)));
+  } else if (auto* Ref = As<TPDFIndRef>(Stored)) {
+    Contents = As<TPDFArray>(Ref->Obj());
+    if (Contents == nullptr) {
       Contents = FStructure->NewArray();
+      Contents->Add(Ref);
+      FPageDict->DeleteEntryByKeyName("Contents");
       FPageDict->Add("Contents", Contents);
-      Contents->Add(RegisterStream(NewLayerStream(true)));
-    } else if (auto* Ref = As<TPDFIndRef>(Stored)) {
-      Contents = As<TPDFArray>(Ref->Obj());
-      if (Contents == nullptr) {
-        Contents = FStructure->NewArray();
-        Contents->Add(Ref);
-        FPageDict->DeleteEntryByKeyName("Contents");
-        FPageDict->Add("Contents", Contents);
-      }
-    } else {
-      Contents = As<TPDFArray>(Stored);
     }
+  } else {
+    Contents = As<TPDFArray>(Stored);
+  }
 
-    if (Contents != nullptr) {
-      const auto* Last = As<TPDFStream>(Resolve(Contents->GetItem(Contents->Count() - 1)));
-      bool Append = Last == nullptr || (!FUseUnsafeLayers && !HasLayerMark(Last));
-      if (!Append)
-        Append = static_cast<int64_t>(Last->Stream().size()) > kMaxReusedLayerSize && !LayersCombined;
-      if (Append) Contents->Add(RegisterStream(NewLayerStream(true)));
+  if (Contents != nullptr) {
+    const auto* Last = As<TPDFStream>(Resolve(Contents->GetItem(Contents->Count() - 1)));
+    bool Append = Last == nullptr || (!FUseUnsafeLayers && !HasLayerMark(Last));
+    if (!Append)
+      Append = static_cast<int64_t>(Last->Stream().size()) > kMaxReusedLayerSize && !LayersCombined;
+    if (Append) Contents->Add(RegisterStream(NewLayerStream(true)));
 
-      FPageContent.reserve(static_cast<size_t>(Contents->Count()));
-      for (int32_t I = 0; I < Contents->Count(); ++I) {
-        auto* Layer = As<TPDFStream>(Resolve(Contents->GetItem(I)));
-        if (Layer == nullptr) {
-          Layer = NewLayerStream(false);
-          Contents->Replace(I, RegisterStream(Layer));
-        }
-        FPageContent.push_back(Layer);
+    FPageContent.reserve(static_cast<size_t>(Contents->Count()));
+    for (int32_t I = 0; I < Contents->Count(); ++I) {
+      auto* Layer = As<TPDFStream>(Resolve(Contents->GetItem(I)));
+      if (Layer == nullptr) {
+        Layer = NewLayerStream(false);
+        Contents->Replace(I, RegisterStream(Layer));
       }
-      FPainter->PDFPrecNum = FStructure->PDFPrecNum;
-      LoadPainter(FPageContent.back()->GetDecodedStream());
-      FLayer = GetLayerCount();
+      FPageContent.push_back(Layer);
     }
+    FPainter->PDFPrecNum = FStructure->PDFPrecNum;
+    LoadPainter(FPageContent.back()->GetDecodedStream());
+    FLayer = GetLayerCount();
   }
 }
 
