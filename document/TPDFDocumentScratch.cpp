@@ -57,14 +57,11 @@ void TPDFDocument::ScratchEnded() {
 void TPDFDocument::DropLastRecord() {
   const int32_t Key = static_cast<int32_t>(FIndObjList.size() - 1);
   const int32_t ObjNum = FIndObjList.back()->FObjNum;
-  // A new record mostly took the highest number: it is the index's last.
-  if (!FIndObjKey.empty() && FIndObjKey.back() == Key && FIndObjIndex.back() == ObjNum) {
-    FIndObjIndex.pop_back();
-    FIndObjKey.pop_back();
-    FIndObjList.pop_back();
-    return;
-  }
-  auto It = std::lower_bound(FIndObjIndex.begin(), FIndObjIndex.end(), ObjNum);
+  // A new record mostly took the highest number: it is the index's last,
+  // found without a search.
+  auto It = !FIndObjKey.empty() && FIndObjKey.back() == Key
+                ? FIndObjIndex.end() - 1
+                : std::lower_bound(FIndObjIndex.begin(), FIndObjIndex.end(), ObjNum);
   for (; It != FIndObjIndex.end() && *It == ObjNum; ++It) {
     const auto At = It - FIndObjIndex.begin();
     if (FIndObjKey[static_cast<size_t>(At)] != Key) continue;

@@ -330,9 +330,7 @@ namespace {
 // the general number reader.
 bool IsShortDigitRun(std::string_view Run) {
   if (Run.empty() || Run.size() > 8) return false;
-  for (const char C : Run)
-    if (C < '0' || C > '9') return false;
-  return true;
+  return std::all_of(Run.begin(), Run.end(), IsDigit);
 }
 
 int32_t DigitRunValue(std::string_view Run) {
