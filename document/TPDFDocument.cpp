@@ -1,6 +1,7 @@
 #include "document/TPDFDocument.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <new>
 
@@ -147,10 +148,12 @@ void TPDFDocument::BuildIndObjIndex() {
   THugeVector<std::pair<int32_t, int32_t>> Pairs(Count);
   for (size_t I = 0; I < Count; ++I) Pairs[I] = {FIndObjList[I]->FObjNum, static_cast<int32_t>(I)};
   // Of equal numbers the later record (the newer definition) comes first,
-  // so that a lookup finds it.
-  std::sort(Pairs.begin(), Pairs.end(), [](const auto& A, const auto& B) {
+  // so that a lookup finds it. A file written in number order is in order
+  // already.
+  const auto Before = [](const auto& A, const auto& B) {
     return A.first != B.first ? A.first < B.first : A.second > B.second;
-  });
+  };
+  if (!std::is_sorted(Pairs.begin(), Pairs.end(), Before)) std::sort(Pairs.begin(), Pairs.end(), Before);
   FIndObjIndex.resize(Count);
   FIndObjKey.resize(Count);
   for (size_t I = 0; I < Count; ++I) {
@@ -173,12 +176,18 @@ void TPDFDocument::BuildIndObjList() {
     if (FXRefTable[I].InUse) Keys.push_back({FXRefTable[I].ObjPos, static_cast<int32_t>(I), FXRefTable[I].ObjNum});
   // Numbers, not texts: offsets past 2 GiB sort right. Objects sharing an
   // offset come in ascending object-number order.
-  std::sort(Keys.begin(), Keys.end(), [](const TKey& A, const TKey& B) {
+  const auto Before = [](const TKey& A, const TKey& B) {
     if (A.Offset != B.Offset) return A.Offset < B.Offset;
     if ((A.Entry < 0) != (B.Entry < 0)) return A.Entry < 0;
     if (A.ObjNum != B.ObjNum) return A.ObjNum < B.ObjNum;
     return A.Entry < B.Entry;
-  });
+  };
+  // The few section positions go in among the entries, which a file
+  // written front to back lists in order already.
+  const auto Entries = Keys.begin() + static_cast<std::ptrdiff_t>(FXRefPosList.size());
+  std::sort(Keys.begin(), Entries, Before);
+  if (!std::is_sorted(Entries, Keys.end(), Before)) std::sort(Entries, Keys.end(), Before);
+  std::inplace_merge(Keys.begin(), Entries, Keys.end(), Before);
   FIndObjList.clear();
   FIndObjList.reserve(FXRefTable.size());
   const int64_t SourceSize = static_cast<int64_t>(FSource.size());
@@ -208,6 +217,25 @@ void TPDFDocument::BuildIndObjList() {
 void TPDFDocument::LookupIndObj(int32_t ObjNum, int32_t, TPDFObject*& Obj) {
   TPDFIndObj* Rec = FindObj(ObjNum);
   Obj = Rec != nullptr ? Rec->GetObj() : nullptr;
+}
+
+TPDFObject* TPDFDocument::SkimObj(int32_t ObjNum, std::span<const std::string_view> Keys) {
+  TPDFIndObj* Rec = FindObj(ObjNum);
+  if (Rec == nullptr) return nullptr;
+  // Only this record's own parse skims: an object stream or a /Length it
+  // needs first is parsed whole.
+  struct TSkim {
+    TPDFDocument& Doc;
+    TSkim(TPDFDocument& D, const TPDFIndObj* R, std::span<const std::string_view> K) : Doc(D) {
+      Doc.FSkimmed = R;
+      Doc.FSkimKeys = K;
+    }
+    ~TSkim() {
+      Doc.FSkimmed = nullptr;
+      Doc.FSkimKeys = {};
+    }
+  } Skim(*this, Rec, Keys);
+  return Rec->GetObj();
 }
 
 void TPDFDocument::RegisterNewIndObj(int32_t& ObjNum, int32_t& GenNum, TPDFObject* Obj) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -140,6 +141,17 @@ public:
   // /Length, a member's object stream); nullptr when there is none or the
   // nesting is exhausted.
   TPDFObject* NestedObject(int32_t ObjNum);
+  // The value of object ObjNum as a reference to it finds it, except that a
+  // dictionary first parsed by this call leaves out the entries of Keys:
+  // their values are read past, not made. For a caller that reads nothing
+  // of those entries and lets the object go in a scratch span; a stream
+  // keeps its whole dictionary. Keys never names Length.
+  TPDFObject* SkimObj(int32_t ObjNum, std::span<const std::string_view> Keys);
+  // The keys whose values a parse of Rec leaves out; empty but for the
+  // record SkimObj is parsing.
+  std::span<const std::string_view> SkippedKeysFor(const TPDFIndObj* Rec) const {
+    return Rec == FSkimmed ? FSkimKeys : std::span<const std::string_view>();
+  }
 
   // ---- Creating objects ---------------------------------------------------
   // Registers Obj as a new indirect object (generation 0).
@@ -532,6 +544,9 @@ private:
   std::unique_ptr<TPDFPageTree> FPageTree;
   // Parses in progress that needed another object first.
   int32_t FParseDepth = 0;
+  // The record SkimObj is parsing and the keys it leaves out.
+  const TPDFIndObj* FSkimmed = nullptr;
+  std::span<const std::string_view> FSkimKeys;
 
   // ---- Security -------------------------------------------------------------
   TPDFSecurityHandler FSecurity;

@@ -351,12 +351,15 @@ void TPDFIndObj::DecodeInPlace() {
     const int64_t Lo = Member.data() - Base.data();
     const int64_t Hi = Lo + static_cast<int64_t>(Member.size());
     int32_t Length = 0;
-    TPDFObject* Result = Arena.DecodeWithLength(Member, Length, 1);
+    const auto Skipped = FParent->SkippedKeysFor(this);
+    TPDFObject* Result = Arena.DecodeWithLength(Member, Length, 1, Skipped);
     if (TPDFDictionary* Dict = As<TPDFDictionary>(Result)) {
       const TPDFStreamDataPlace Place =
           FDecodeMode == 2 ? LocateStreamData(*FParent, Base.substr(0, static_cast<size_t>(Hi)), Stream->Keywords,
                                               Dict, Lo + Length)
                            : LocateStreamDataClassic(*FParent, Member, Dict, Length);
+      // A stream keeps its whole dictionary.
+      if (Place.Found && !Skipped.empty()) Dict = As<TPDFDictionary>(Arena.DecodeWithLength(Member, Length, 1));
       if (Place.Found) {
         const std::string_view From = FDecodeMode == 2 ? Base : Member;
         TPDFStream* S = Arena.NewStreamWithDict(std::string(), Arena.NewDictionary());
@@ -404,7 +407,8 @@ TPDFObject* TPDFIndObj::ParseBody(const std::string& Text, int64_t Cursor) {
   if (Cursor < 0 || Cursor > static_cast<int64_t>(Src.size())) return Arena.NewNull();
   const std::string_view Rest = Src.substr(static_cast<size_t>(Cursor));
   int32_t Length = 0;
-  TPDFObject* Result = Arena.DecodeWithLength(Rest, Length, 1);
+  const auto Skipped = FParent->SkippedKeysFor(this);
+  TPDFObject* Result = Arena.DecodeWithLength(Rest, Length, 1, Skipped);
   if (InPlace) FLength = Length;
   TPDFDictionary* Dict = As<TPDFDictionary>(Result);
   if (Dict == nullptr) return Result;
@@ -422,6 +426,8 @@ TPDFObject* TPDFIndObj::ParseBody(const std::string& Text, int64_t Cursor) {
     From = Rest;
   }
   if (!Place.Found) return Result;
+  // A stream keeps its whole dictionary.
+  if (!Skipped.empty()) Dict = As<TPDFDictionary>(Arena.DecodeWithLength(Rest, Length, 1));
   TPDFStream* S = Arena.NewStreamWithDict(std::string(), Arena.NewDictionary());
   S->Dictionary()->Assign(Dict);
   S->SetStream(std::string(From.substr(static_cast<size_t>(Place.Start), static_cast<size_t>(Place.Length))));

@@ -6,6 +6,7 @@
 #include "document/TPDFDocument.h"
 #include "document/TPDFPageTree.h"
 #include "facade/TTrelliq.h"
+#include "interactive/TPDFAnnots.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -48,21 +49,30 @@ std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
 
 namespace {
 
+// Entries that reading links never looks at, and that make most of the
+// dictionaries it reads: a page's resources and boxes, an annotation's
+// place, border, colour and appearance (the link's subtype and action are
+// all it asks of one).
+constexpr std::string_view kUnreadPageKeys[] = {"Resources", "MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
+constexpr std::string_view kUnreadAnnotKeys[] = {"Rect", "BS", "Border", "C", "AP", "QuadPoints"};
+
 // Appends the URIs of page Page's link annotations; nothing when the page
 // cannot be selected. Only the annotations are read: the page is not set up
 // for drawing, which would parse its content streams and add a layer to it.
-void AddPageLinks(TTrelliq& Facade, TPDFPageTree& Tree, int32_t Page, std::u16string& Links) {
+void AddPageLinks(TTrelliq& Facade, TPDFDocument& Doc, TPDFPageTree& Tree, int32_t Page, std::u16string& Links) {
   Tree.ViewPageAnnotations(Page);
   if (Tree.Page() != Page) return;
   const int32_t Annotations = Facade.AnnotationCount();
+  const TPDFArray* Annots = Tree.Annots()->Annots();
   for (int32_t J = 1; J <= Annotations; ++J) {
+    // The facade reads the annotation as a reference to it finds it.
+    if (const auto* Ref = Annots != nullptr ? As<TPDFIndRef>(Annots->GetItem(J - 1)) : nullptr)
+      Doc.SkimObj(Ref->ObjNum, kUnreadAnnotKeys);
     const std::u16string Subtype = Facade.GetAnnotStrProperty(J, 101);
     if (Subtype != u"Link" && Subtype != u"LINK") continue;
     const std::u16string URI = Facade.GetAnnotStrProperty(J, 111);
-    if (Links.empty())
-      Links = URI;
-    else
-      Links += u";" + URI;
+    if (!Links.empty()) Links += u';';
+    Links += URI;
   }
 }
 
@@ -70,7 +80,7 @@ void AddPageLinks(TTrelliq& Facade, TPDFPageTree& Tree, int32_t Page, std::u16st
 // pages in /Kids order, a reference met again being the page of its first
 // place: each page is parsed once, read and let go, with no numbering walk
 // before. False, with Links left empty, for any other tree.
-bool CollectFlatTreeLinks(TTrelliq& Facade, TPDFPageTree& Tree, std::u16string& Links) {
+bool CollectFlatTreeLinks(TTrelliq& Facade, TPDFDocument& Doc, TPDFPageTree& Tree, std::u16string& Links) {
   TPDFDictionary* Root = Tree.PagesDict();
   const auto* Kids = Root != nullptr ? As<TPDFArray>(Root->FindValueByKeyName("Kids", true)) : nullptr;
   const int32_t Count = Tree.GetPageCount();
@@ -82,11 +92,13 @@ bool CollectFlatTreeLinks(TTrelliq& Facade, TPDFPageTree& Tree, std::u16string& 
     if (Ref == nullptr) break;
     if (!Seen.insert(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum)).second) continue;
     TPDFScratchSpan Scratch(*Tree.Structure());
-    const auto* Page = As<TPDFDictionary>(Ref->Obj());
+    // The page is let go with the span, before anything else could read
+    // the entries left out.
+    const auto* Page = As<TPDFDictionary>(Doc.SkimObj(Ref->ObjNum, kUnreadPageKeys));
     if (Page == nullptr || !TPDFPageTree::IsFlatPage(Page) ||
         As<TPDFArray>(Page->FindValueByKeyName("Kids", true)) != nullptr)
       break;
-    AddPageLinks(Facade, Tree, I + 1, Links);
+    AddPageLinks(Facade, Doc, Tree, I + 1, Links);
     Scratch.Release();
   }
   if (I == Count) return true;
@@ -101,12 +113,12 @@ std::u16string CollectWebLinks(TTrelliq& Facade) {
   TPDFDocument* Doc = Facade.SelectedDocument();
   TPDFPageTree* Tree = Doc != nullptr ? Doc->PageTree() : nullptr;
   if (Tree == nullptr) return Links;
-  if (CollectFlatTreeLinks(Facade, *Tree, Links)) return Links;
+  if (CollectFlatTreeLinks(Facade, *Doc, *Tree, Links)) return Links;
   for (const int32_t Page : PageNumbersHeld(*Tree)) {
     // Each page is let go once its links are read: a file of many pages is
     // never held whole.
     TPDFScratchSpan Scratch(*Doc->Structure());
-    AddPageLinks(Facade, *Tree, Page, Links);
+    AddPageLinks(Facade, *Doc, *Tree, Page, Links);
     Scratch.Release();
   }
   return Links;

@@ -376,14 +376,17 @@ TPDFStream* TPDFStructure::NewStreamWithDict(const std::string& Value, TPDFDicti
   return Make<TPDFStream>(Value, StreamDict);
 }
 
-TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int64_t& ObjectLength, int64_t StartPos) {
+TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int64_t& ObjectLength, int64_t StartPos,
+                                            std::span<const std::string_view> SkippedKeys) {
   TPDFParser Parser(*this, Source);
+  Parser.SkipValuesOf(SkippedKeys);
   return Parser.DecodeWithLength(ObjectLength, StartPos);
 }
 
-TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos) {
+TPDFObject* TPDFStructure::DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos,
+                                            std::span<const std::string_view> SkippedKeys) {
   int64_t Length = 0;
-  TPDFObject* Result = DecodeWithLength(Source, Length, int64_t{StartPos});
+  TPDFObject* Result = DecodeWithLength(Source, Length, int64_t{StartPos}, SkippedKeys);
   ObjectLength = Length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(Length);
   return Result;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -122,10 +123,13 @@ public:
 
   // Parser: one object (with everything nested in it) from byte StartPos
   // (1-based); never nullptr, never raises: what cannot be read is a null
-  // object with ObjectLength 0.
-  TPDFObject* DecodeWithLength(std::string_view Source, int64_t& ObjectLength, int64_t StartPos);
+  // object with ObjectLength 0. A dictionary leaves out the entries of
+  // SkippedKeys, whose values are read past but not made.
+  TPDFObject* DecodeWithLength(std::string_view Source, int64_t& ObjectLength, int64_t StartPos,
+                               std::span<const std::string_view> SkippedKeys = {});
   // The same for texts under 2 GiB; a longer object's length is capped.
-  TPDFObject* DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos);
+  TPDFObject* DecodeWithLength(std::string_view Source, int32_t& ObjectLength, int32_t StartPos,
+                               std::span<const std::string_view> SkippedKeys = {});
   TPDFObject* Decode(std::string_view Source);
   // Escapes of one literal string given with its parentheses.
   static std::string DecodeString(std::string_view Source);

@@ -68,6 +68,9 @@ std::string DecodeHexDigits(std::string_view Text) {
 // rules (CR and CR LF become LF, a final backslash is kept); otherwise the
 // rules of DecodeString (line ends kept, a final backslash dropped).
 std::string DecodeEscapes(std::string_view Text, bool Strict) {
+  // Most strings hold nothing to decode.
+  if (Text.find_first_of(Strict ? std::string_view("\\\r") : std::string_view("\\")) == std::string_view::npos)
+    return std::string(Text);
   std::string Result;
   Result.reserve(Text.size());
   const size_t N = Text.size();
@@ -122,6 +125,31 @@ std::string DecodeEscapes(std::string_view Text, bool Strict) {
 
 TPDFParser::TPDFParser(TPDFStructure& Structure, std::string_view Source) : FStructure(Structure), FSource(Source) {}
 
+void TPDFParser::SkipValuesOf(std::span<const std::string_view> Keys) {
+  FSkippedKeys = Keys;
+  if (!Keys.empty() && !FStandIns) FStandIns.emplace(&FStructure);
+}
+
+bool TPDFParser::IsSkippedKey(std::string_view Name) const {
+  // Asked of every key: most differ from each skipped one in length or in
+  // their first byte.
+  for (const std::string_view Skipped : FSkippedKeys)
+    if (Skipped.size() == Name.size() && !Name.empty() && Skipped[0] == Name[0] && Skipped == Name) return true;
+  return false;
+}
+
+TPDFParser::TKeyAhead TPDFParser::CheckKeyAhead() {
+  const size_t N = FSource.size();
+  if (FPos + 1 >= N || FSource[FPos] != '/') return TKeyAhead::Kept;
+  size_t End = FPos + 1;
+  bool Escaped = false;
+  for (; End < N && IsPDFRegular(FSource[End]); ++End) Escaped = Escaped || FSource[End] == '#';
+  if (Escaped) return TKeyAhead::Unsure;
+  if (!IsSkippedKey(FSource.substr(FPos + 1, End - FPos - 1))) return TKeyAhead::Kept;
+  FPos = End;
+  return TKeyAhead::Skipped;
+}
+
 TPDFObject* TPDFParser::DecodeWithLength(int64_t& ObjectLength, int64_t StartPos) {
   ObjectLength = 0;
   if (FSource.empty() || StartPos < 1 || static_cast<uint64_t>(StartPos) > FSource.size()) return FStructure.NewNull();
@@ -129,6 +157,7 @@ TPDFObject* TPDFParser::DecodeWithLength(int64_t& ObjectLength, int64_t StartPos
   TPDFObject* Result = nullptr;
   try {
     FPos = Start;
+    FDiscarding = 0;
     SkipWhiteSpace();
     Result = ParseObject(0);
     if (Result != nullptr) {
@@ -147,20 +176,10 @@ TPDFObject* TPDFParser::DecodeWithLength(int64_t& ObjectLength, int64_t StartPos
   return Result;
 }
 
-void TPDFParser::SkipWhiteSpace() {
-  // The last byte of the text is never skipped.
+void TPDFParser::SkipComment() {
   const size_t N = FSource.size();
-  while (FPos + 1 < N) {
-    const char C = FSource[FPos];
-    if (IsWhiteSpace(C)) {
-      ++FPos;
-    } else if (C == '%') {
-      ++FPos;
-      while (FPos + 1 < N && FSource[FPos] != '\r' && FSource[FPos] != '\n') ++FPos;
-    } else {
-      break;
-    }
-  }
+  ++FPos;
+  while (FPos + 1 < N && FSource[FPos] != '\r' && FSource[FPos] != '\n') ++FPos;
 }
 
 bool TPDFParser::AtKeyword(std::string_view Keyword) const {
@@ -174,24 +193,26 @@ TPDFObject* TPDFParser::ParseObject(int32_t Depth) {
   if (FPos >= N) return nullptr;
   const size_t Rest = N - 1 - FPos;  // bytes after the current one
   const char C = FSource[FPos];
+  // Names and numbers first: most tokens are one of them.
+  if (C == '/') return Rest > 0 ? ParseName() : nullptr;
+  if (C == '-' || C == '+' || C == '.' || IsDigit(C)) return ParseNumberOrRef();
   if (Rest > 2 && C == '<' && FSource[FPos + 1] == '<') return ParseDictionary(Depth);
   if (Rest > 0 && C == '[') return ParseArray(Depth);
   if ((C == 't' && AtKeyword("true")) || (C == 'f' && AtKeyword("false"))) {
     const bool Value = C == 't';
     FPos += Value ? 4 : 5;
+    if (Discarding()) return &FStandIns->Value;
     TPDFBoolean* Result = FStructure.NewBoolean(Value);
     Result->SetChanged(false);
     return Result;
   }
   if (C == 'n' && AtKeyword("null")) {
     FPos += 4;
-    return FStructure.NewNull();
+    return Discarding() ? &FStandIns->Value : FStructure.NewNull();
   }
-  if (C == '-' || C == '+' || C == '.' || IsDigit(C)) return ParseNumberOrRef();
   if (Rest == 0) return nullptr;
   if (C == '(') return ParseLiteralString();
   if (C == '<') return ParseHexString();
-  if (C == '/') return ParseName();
   return nullptr;
 }
 
@@ -218,7 +239,8 @@ bool TPDFParser::AtDictionaryEnd() const {
 TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
   if (Depth >= kMaxPDFNestingDepth) throw EEngineError("Dictionary nested too deep");
   FPos += 2;
-  TPDFDictionary* Dict = FStructure.NewDictionary();
+  TPDFDictionary* Dict = Discarding() ? nullptr : FStructure.NewDictionary();
+  const bool Top = Depth == 0 && !FSkippedKeys.empty();
   // The entries are set once all are read, so that the dictionary takes one
   // allocation of their number: a file of page dictionaries makes millions.
   constexpr size_t kNearEntries = 16;
@@ -234,29 +256,40 @@ TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
       FPos += 2;
       break;
     }
-    TPDFObject* Key = ParseObject(Depth + 1);
-    if (Key == nullptr) {
-      if (!SkipBadToken()) break;
-      continue;
+    // A skipped key written out in full is passed over without being made.
+    const TKeyAhead Ahead = Top ? CheckKeyAhead() : TKeyAhead::Kept;
+    bool Skipped = Ahead == TKeyAhead::Skipped;
+    TPDFName* KeyName = nullptr;
+    if (!Skipped) {
+      TPDFObject* Key = ParseObject(Depth + 1);
+      if (Key == nullptr) {
+        if (!SkipBadToken()) break;
+        continue;
+      }
+      KeyName = As<TPDFName>(Key);
+      if (KeyName == nullptr) continue;
+      Skipped = Ahead == TKeyAhead::Unsure && IsSkippedKey(KeyName->Name());
     }
-    TPDFName* KeyName = As<TPDFName>(Key);
-    if (KeyName == nullptr) continue;
     SkipWhiteSpace();
     if (AtDictionaryEnd()) {
       FPos += 2;
       break;
     }
+    if (Skipped) ++FDiscarding;
     TPDFObject* Value = ParseObject(Depth + 1);
+    if (Skipped) --FDiscarding;
     if (Value == nullptr) {
       if (!SkipBadToken()) break;
       continue;
     }
+    if (Dict == nullptr || Skipped) continue;
     if (Read < kNearEntries)
       Near[Read] = TPDFEntry{KeyName, Value};
     else
       Far.push_back(TPDFEntry{KeyName, Value});
     ++Read;
   }
+  if (Dict == nullptr) return &FStandIns->Value;
   Dict->ReserveEntries(Read);
   for (size_t I = 0; I < std::min(Read, kNearEntries); ++I) Dict->SetEntry(Near[I].Key, Near[I].Value);
   for (const TPDFEntry& Entry : Far) Dict->SetEntry(Entry.Key, Entry.Value);
@@ -276,7 +309,7 @@ int32_t TPDFParser::CountRefsAhead() const {
 TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
   if (Depth >= kMaxPDFNestingDepth) throw EEngineError("Array nested too deep");
   ++FPos;
-  TPDFArray* Array = FStructure.NewArray();
+  TPDFArray* Array = Discarding() ? nullptr : FStructure.NewArray();
   // A short array's items are added once all are read, so that it takes one
   // allocation of their number (a page has boxes of four numbers each). An
   // array of references sets slots aside for them as its first one is read.
@@ -304,6 +337,7 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
       if (!SkipBadToken()) break;
       continue;
     }
+    if (Array == nullptr) continue;
     if (!Direct) {
       if (Held == 0 && As<TPDFIndRef>(Item) != nullptr) {
         Direct = true;
@@ -319,6 +353,7 @@ TPDFObject* TPDFParser::ParseArray(int32_t Depth) {
     if (Array->Count() == 1 && FPos + 1 < FSource.size() && FSource[FPos] != ']')
       Array->ReserveItems(CountRefsAhead());
   }
+  if (Array == nullptr) return &FStandIns->Value;
   AddHeld();
   Array->SetChanged(false);
   return Array;
@@ -330,7 +365,9 @@ namespace {
 // the general number reader.
 bool IsShortDigitRun(std::string_view Run) {
   if (Run.empty() || Run.size() > 8) return false;
-  return std::all_of(Run.begin(), Run.end(), IsDigit);
+  for (const char C : Run)
+    if (!IsDigit(C)) return false;
+  return true;
 }
 
 int32_t DigitRunValue(std::string_view Run) {
@@ -339,12 +376,52 @@ int32_t DigitRunValue(std::string_view Run) {
   return Value;
 }
 
+// Decimals shorter than this are finite whatever their digits.
+constexpr size_t kAlwaysFiniteDecimal = 300;
+
+// The general decimal reader's arithmetic for a number of at most 15
+// digits on either side of its dot, where every step of it is exact: the
+// same value, without its scanning. False for any other text.
+bool ShortDecimalValue(std::string_view Raw, double& Value) {
+  size_t I = 0;
+  const bool Negative = !Raw.empty() && Raw[0] == '-';
+  if (Negative) ++I;
+  constexpr size_t kExactDigits = 15;
+  uint64_t Whole = 0;
+  const size_t WholeStart = I;
+  for (; I < Raw.size() && IsDigit(Raw[I]); ++I) Whole = Whole * 10 + static_cast<uint64_t>(Raw[I] - '0');
+  if (I - WholeStart > kExactDigits) return false;
+  double Result = static_cast<double>(Whole);
+  if (I < Raw.size() && Raw[I] == '.') {
+    ++I;
+    uint64_t Fraction = 0;
+    double Scale = 1;
+    const size_t FractionStart = I;
+    for (; I < Raw.size() && IsDigit(Raw[I]); ++I) {
+      Fraction = Fraction * 10 + static_cast<uint64_t>(Raw[I] - '0');
+      Scale *= 10;
+    }
+    if (I - FractionStart > kExactDigits) return false;
+    Result += static_cast<double>(Fraction) / Scale;
+  }
+  if (I != Raw.size()) return false;
+  Value = Negative ? -Result : Result;
+  return true;
+}
+
 }  // namespace
 
 TPDFObject* TPDFParser::ParseNumberOrRef() {
   const size_t N = FSource.size();
   const size_t Start = FPos;
-  size_t End = Start + 1;
+  // Most numbers are a few plain digits: up to eight, followed by neither a
+  // dot nor an exponent, read as they are scanned.
+  size_t End = Start;
+  int32_t Run = 0;
+  while (End < N && End - Start < 9 && IsDigit(FSource[End])) Run = Run * 10 + (FSource[End++] - '0');
+  if (End > Start && End - Start <= 8 && (End == N || (FSource[End] != '.' && FSource[End] != 'E')))
+    return FinishNumberOrRef(Run, false, End);
+  End = Start + 1;
   bool Dot = FSource[Start] == '.';
   bool HasE = false;
   while (End < N) {
@@ -369,27 +446,34 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
   std::string_view Raw = FSource.substr(Start, End - Start);
   // A "+" sign changes nothing.
   if (Raw.front() == '+') Raw.remove_prefix(1);
-  const bool HasDot = Raw.find('.') != std::string_view::npos;
-  // Most numbers are a few plain digits.
-  const bool Plain = !HasE && IsShortDigitRun(Raw);
+  // Without an exponent the first scan took one dot at most.
+  const bool HasDot = HasE ? Raw.find('.') != std::string_view::npos : Dot;
   double Value;
-  if (Plain) {
-    Value = DigitRunValue(Raw);
-  } else {
+  if (HasE) {
     std::string Text(Raw.empty() ? std::string_view("0") : Raw);
     if (Text.front() == '.') Text.insert(Text.begin(), '0');
     if (Text.back() == '.') Text += '0';
-    if (HasE) {
-      Value = ParseExponentNumber(Text);
-    } else if (!HasDot && Text.size() < 9) {
-      Value = StrToIntDefA(Text, 0);
-    } else {
-      Value = ParseDecimal(Text);
-    }
+    Value = ParseExponentNumber(Text);
+  } else if (Discarding() && HasDot && Raw.size() < kAlwaysFiniteDecimal) {
+    // A value read past is not kept, and a decimal this short always reads:
+    // nothing is left to find out.
+    Value = 0;
+  } else if (!HasDot && Raw.size() <= 8 && !Raw.empty() && IsDigit(Raw.front())) {
+    // Most numbers are a few plain digits.
+    Value = DigitRunValue(Raw);
+  } else if (!HasDot && Raw.size() < 9) {
+    Value = StrToIntDefA(Raw, 0);
+  } else if (!ShortDecimalValue(Raw, Value)) {
+    // A leading or trailing dot reads as with a zero beside it.
+    Value = ParseDecimal(Raw);
   }
   if (!std::isfinite(Value)) throw EEngineError("Number out of range");
-  FPos = End;
+  return FinishNumberOrRef(Value, HasDot, End);
+}
 
+TPDFObject* TPDFParser::FinishNumberOrRef(double Value, bool HasDot, size_t End) {
+  const size_t N = FSource.size();
+  FPos = End;
   if (!HasDot) {
     SkipWhiteSpace();
     if (FPos < N && IsDigit(FSource[FPos])) {
@@ -405,12 +489,14 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
         const double GenValue = IsShortDigitRun(Second) ? DigitRunValue(Second) : ParseDecimal(Second);
         if (FitsInt32(Value) && FitsInt32(GenValue)) {
           ++FPos;
+          if (Discarding()) return &FStandIns->Ref;
           return FStructure.NewIndirectRef(static_cast<int32_t>(Value), static_cast<int32_t>(GenValue));
         }
       }
     }
     FPos = End;
   }
+  if (Discarding()) return &FStandIns->Value;
   TPDFNumeric* Result = FStructure.NewNumeric(Value);
   Result->SetChanged(false);
   return Result;
@@ -433,6 +519,7 @@ TPDFObject* TPDFParser::ParseLiteralString() {
   if (I >= N) return nullptr;  // unterminated
   const std::string_view Text = FSource.substr(FPos + 1, I - FPos - 1);
   FPos = I + 1;
+  if (Discarding()) return &FStandIns->Value;
   TPDFString* Result = FStructure.NewString(DecodeEscapes(Text, true), smLiteral);
   Result->SetChanged(false);
   return Result;
@@ -450,6 +537,7 @@ TPDFObject* TPDFParser::ParseHexString() {
     Text = FSource.substr(FPos + 1, N - 1 - (FPos + 1));
     FPos = N;
   }
+  if (Discarding()) return &FStandIns->Value;
   TPDFString* Result = FStructure.NewString(DecodeHexDigits(Text), smHex);
   Result->SetChanged(false);
   return Result;
@@ -458,10 +546,12 @@ TPDFObject* TPDFParser::ParseHexString() {
 TPDFObject* TPDFParser::ParseName() {
   const size_t N = FSource.size();
   size_t End = FPos + 1;
-  while (End < N && !IsWhiteSpace(FSource[End]) && !IsDelimiter(FSource[End])) ++End;
+  bool Escaped = false;
+  for (; End < N && IsPDFRegular(FSource[End]); ++End) Escaped = Escaped || FSource[End] == '#';
   const std::string_view Raw = FSource.substr(FPos + 1, End - FPos - 1);
   FPos = End;
-  if (Raw.find('#') == std::string_view::npos) {
+  if (Discarding()) return &FStandIns->Name;
+  if (!Escaped) {
     TPDFName* Result = FStructure.NewName(Raw);
     Result->SetChanged(false);
     return Result;

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "syntax/objects/TPDFIndRef.h"
+#include "syntax/objects/TPDFName.h"
+#include "syntax/objects/TPDFNull.h"
+#include "syntax/text/PDFCharClasses.h"
 
 class TPDFObject;
 class TPDFStructure;
@@ -16,17 +23,38 @@ public:
 
   // StartPos and the length are counted as in TPDFStructure::DecodeWithLength.
   TPDFObject* DecodeWithLength(int64_t& ObjectLength, int64_t StartPos);
+  // Keys whose values are read past, not kept, when the object is a
+  // dictionary: the entries are left out, everything else (where the object
+  // ends, whether it reads at all) is as a whole parse gives it. Keys
+  // outlives the parser's use of it.
+  void SkipValuesOf(std::span<const std::string_view> Keys);
 
   // Escapes of a literal string given with its parentheses (the first and
   // last bytes are dropped unchecked); line ends stay as they are.
   static std::string DecodeLiteralEscapes(std::string_view Source);
 
 private:
-  void SkipWhiteSpace();
+  // Skips white space and comments; the last byte of the text is never
+  // skipped.
+  void SkipWhiteSpace() {
+    const size_t N = FSource.size();
+    while (FPos + 1 < N) {
+      const char C = FSource[FPos];
+      if (IsPDFWhiteSpace(C))
+        ++FPos;
+      else if (C == '%')
+        SkipComment();
+      else
+        break;
+    }
+  }
+  void SkipComment();
   TPDFObject* ParseObject(int32_t Depth);
   TPDFObject* ParseDictionary(int32_t Depth);
   TPDFObject* ParseArray(int32_t Depth);
   TPDFObject* ParseNumberOrRef();
+  // A number read up to End, or the reference it starts.
+  TPDFObject* FinishNumberOrRef(double Value, bool HasDot, size_t End);
   TPDFObject* ParseLiteralString();
   TPDFObject* ParseHexString();
   TPDFObject* ParseName();
@@ -39,7 +67,25 @@ private:
   // Spare slots an array of references will need: the "R" bytes up to its "]".
   int32_t CountRefsAhead() const;
 
+  bool Discarding() const { return FDiscarding > 0; }
+  bool IsSkippedKey(std::string_view Name) const;
+  // What the key ahead is: a skipped one written without "#" escapes (then
+  // passed over), one to keep, or a name whose escapes must be read first.
+  enum class TKeyAhead { Skipped, Kept, Unsure };
+  TKeyAhead CheckKeyAhead();
+
   TPDFStructure& FStructure;
   std::string_view FSource;
   size_t FPos = 0;  // 0-based
+  std::span<const std::string_view> FSkippedKeys;
+  // Above 0 while a skipped value is read: its objects are not made, and
+  // each reads as the stand-in of its kind, which the arena never holds.
+  int32_t FDiscarding = 0;
+  struct TStandIns {
+    explicit TStandIns(TPDFStructure* Owner) : Name(Owner), Ref(Owner), Value(Owner) {}
+    TPDFName Name;
+    TPDFIndRef Ref;
+    TPDFNull Value;
+  };
+  std::optional<TStandIns> FStandIns;  // made only for a parse that skips
 };

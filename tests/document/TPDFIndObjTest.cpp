@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -320,4 +321,44 @@ TEST(TPDFIndObj, OutputAndRecode) {
   EXPECT_EQ(Rec->Source(), "12 0 obj\n<<\n/Kind /Probe\n/Size 42\n>>\nendobj\n");
   EXPECT_EQ(As<TPDFDictionary>(Rec->GetObj())->IntValue("Size", 0), 42);
   EXPECT_FALSE(Rec->DecodeError());
+}
+
+// A skimmed parse leaves out the named entries of the record's own
+// dictionary only: a stream keeps its whole dictionary, and neither the
+// object stream read first nor a later lookup is skimmed.
+TEST(TPDFIndObj, SkimmedParseLeavesOutKeysOfTheRecordsDictionaryOnly) {
+  const std::string_view Keys[] = {"Resources", "MediaBox"};
+  PdfBuilder B;
+  B.Pages();
+  B.Obj(10, "<< /Type /Page /Resources << /Font << /F1 11 0 R >> >> /MediaBox [0 0 1 1] /Annots [12 0 R] >>");
+  B.Obj(13, "<< /Resources << >> /Length 3 >>\nstream\nabc\nendstream");
+  B.Obj(14, "<< /Resources 7 /MediaBox 8 >>");
+  B.ObjStm(5, {{15, "<< /Resources 1 /A 2 >>"}}, " /Resources 4");
+  const std::string File = B.FinishXRefStream();
+  for (const int32_t Mode : {0, 2}) {
+    SCOPED_TRACE(Mode);
+    TPDFDocument Doc;
+    Doc.SetDecodeMode(Mode);
+    ASSERT_EQ(Doc.LoadFromString(File, u""), lrOkay);
+    const auto* Page = As<TPDFDictionary>(Doc.SkimObj(10, Keys));
+    ASSERT_NE(Page, nullptr);
+    EXPECT_EQ(Page->Count(), 2);
+    EXPECT_NE(Page->FindValueByKeyName("Annots", false), nullptr);
+    EXPECT_EQ(Page->FindValueByKeyName("Resources", false), nullptr);
+    EXPECT_EQ(Doc.SkimObj(10, Keys), Page);  // parsed once
+    const auto* Data = As<TPDFStream>(Doc.SkimObj(13, Keys));
+    ASSERT_NE(Data, nullptr);
+    EXPECT_EQ(Data->Stream(), "abc");
+    EXPECT_NE(Data->Dictionary()->FindValueByKeyName("Resources", false), nullptr);
+    const auto* Member = As<TPDFDictionary>(Doc.SkimObj(15, Keys));
+    ASSERT_NE(Member, nullptr);
+    EXPECT_EQ(Member->Count(), 1);
+    const auto* Container = As<TPDFStream>(Doc.FindObj(5)->GetObj());
+    ASSERT_NE(Container, nullptr);
+    EXPECT_NE(Container->Dictionary()->FindValueByKeyName("Resources", false), nullptr);
+    const auto* Whole = As<TPDFDictionary>(Doc.FindObj(14)->GetObj());
+    ASSERT_NE(Whole, nullptr);
+    EXPECT_EQ(Whole->Count(), 2);
+    EXPECT_EQ(Doc.SkimObj(99, Keys), nullptr);
+  }
 }

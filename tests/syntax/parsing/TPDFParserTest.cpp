@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -10,6 +14,7 @@
 #include "syntax/objects/TPDFNumeric.h"
 #include "syntax/objects/TPDFString.h"
 #include "syntax/objects/TPDFStructure.h"
+#include "syntax/text/ByteStringUtils.h"
 
 namespace {
 
@@ -222,6 +227,67 @@ TEST(Parser, NestingUpToTheLimitParsesAndWritesBack) {
     EXPECT_EQ(Text.find("% bug"), std::string::npos);
     EXPECT_EQ(Arena.Decode(Text)->Output(), Text);
     EXPECT_EQ(Arena.Decode(Open + Deep + Tail + Close)->SpyType(), '0') << Open;
+  }
+}
+
+// A skipped key's value is read past without being made: the dictionary is
+// the whole parse's without those entries, it ends at the same byte, and a
+// value that spoils the whole parse spoils the skimmed one alike.
+TEST(Parser, SkippedValuesLeaveTheRestAsAWholeParseReadsIt) {
+  const std::string_view Skipped[] = {"Resources", "MediaBox"};
+  const std::vector<std::string> Values = {
+      "<< /Font << /F1 5 0 R /F2 6 0 R >> /ProcSet [/PDF /Text] >>",
+      "[0 0 612 792]", "[41.759995 1.5E3 -.25 +3]", "12 0 R", "7 3.9 R", "true", "null", "(a\\)b)", "<41 42>",
+      "/Name", "/A#42C", "(a(b)c)",
+      // Values that end the dictionary early or read as nothing.
+      "(abc", "[1 2", "[1 (a", "<414", "foo", ")", "endobj 2 0 obj << /B 2 >>", "<< /A 1 /B >>",
+      "<< foo /A 1 >>", "[1 ) 2 } foo >> 3]", "[1 2 stream", ">>",
+      // Values that make the whole object unreadable.
+      "1E99999", "[1 " + std::string(400, '9') + ".5]", std::string(kMaxPDFNestingDepth + 5, '['),
+      "[<< /A 1E99999 >>]"};
+  for (const std::string& Value : Values) {
+    for (const std::string& Text :
+         {"<< /Type /Page /Resources " + Value + " /Annots [1 0 R] >>",
+          "<< /MediaBox " + Value + " /Resource#73 " + Value + " /Rotate 90 /MediaBox [1 2] >>",
+          "<< /Kids [<< /Resources " + Value + " >>] /Resources 3 >>"}) {
+      TPDFStructure Arena;
+      Arena.OldFormat = false;
+      int32_t WholeLength = -1, SkimLength = -1;
+      TPDFObject* Whole = Arena.DecodeWithLength(Text, WholeLength, 1);
+      TPDFObject* Skim = Arena.DecodeWithLength(Text, SkimLength, 1, Skipped);
+      EXPECT_EQ(SkimLength, WholeLength) << Text;
+      ASSERT_EQ(Skim->SpyType(), Whole->SpyType()) << Text;
+      if (auto* Dict = As<TPDFDictionary>(Whole)) {
+        for (const std::string_view Key : Skipped) Dict->DeleteEntryByKeyName(Key);
+        Dict->SetChanged(false);
+      }
+      EXPECT_EQ(Skim->Output(), Whole->Output()) << Text;
+    }
+  }
+}
+
+// Numbers are read by shortcuts where they can be: every value is the one
+// the general decimal reader gives, to the bit.
+TEST(Parser, DecimalsReadAsTheDecimalReaderReadsThem) {
+  std::vector<std::string> Texts = {"41.759995", "-0.1", "0.30000000000000004", "123456789012345.123456789012345",
+                                    "1234567890123456.5", "0.1234567890123456789", "-.5", "5.", "-.", ".",
+                                    "99999999999999.99", ".000000000000001", "7.0000000000000001", "12345678",
+                                    "123456789", "-12345678", "00000000001.5"};
+  std::mt19937 Random(17);
+  for (int I = 0; I < 2000; ++I) {
+    std::string Text = Random() % 4 == 0 ? "-" : "";
+    for (uint32_t D = Random() % 19; D > 0; --D) Text += static_cast<char>('0' + Random() % 10);
+    if (Random() % 5 != 0) Text += '.';
+    for (uint32_t D = Random() % 19; D > 0; --D) Text += static_cast<char>('0' + Random() % 10);
+    if (Text.find_first_of("0123456789") != std::string::npos) Texts.push_back(Text);
+  }
+  for (const std::string& Text : Texts) {
+    TPDFStructure Arena;
+    const auto* Number = As<TPDFNumeric>(Arena.Decode(Text + " "));
+    ASSERT_NE(Number, nullptr) << Text;
+    const double Expected = ParseDecimal(Text);
+    const double Read = Number->AsDouble();
+    EXPECT_EQ(std::memcmp(&Read, &Expected, sizeof Read), 0) << Text << " " << Read << " " << Expected;
   }
 }
 
