@@ -138,16 +138,18 @@ bool TPDFParser::IsSkippedKey(std::string_view Name) const {
   return false;
 }
 
-TPDFParser::TKeyAhead TPDFParser::CheckKeyAhead() {
-  const size_t N = FSource.size();
-  if (FPos + 1 >= N || FSource[FPos] != '/') return TKeyAhead::Kept;
-  size_t End = FPos + 1;
-  bool Escaped = false;
-  for (; End < N && IsPDFRegular(FSource[End]); ++End) Escaped = Escaped || FSource[End] == '#';
-  if (Escaped) return TKeyAhead::Unsure;
-  if (!IsSkippedKey(FSource.substr(FPos + 1, End - FPos - 1))) return TKeyAhead::Kept;
-  FPos = End;
-  return TKeyAhead::Skipped;
+bool TPDFParser::PassSkippedKey() {
+  if (FPos + 1 >= FSource.size() || FSource[FPos] != '/') return false;
+  const std::string_view Ahead = FSource.substr(FPos + 1);
+  for (const std::string_view Skipped : FSkippedKeys) {
+    const size_t Size = Skipped.size();
+    if (Size > 0 && Ahead.size() >= Size && Ahead[0] == Skipped[0] && Ahead.compare(0, Size, Skipped) == 0 &&
+        (Ahead.size() == Size || !IsPDFRegular(Ahead[Size]))) {
+      FPos += 1 + Size;
+      return true;
+    }
+  }
+  return false;
 }
 
 TPDFObject* TPDFParser::DecodeWithLength(int64_t& ObjectLength, int64_t StartPos) {
@@ -256,9 +258,9 @@ TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
       FPos += 2;
       break;
     }
-    // A skipped key written out in full is passed over without being made.
-    const TKeyAhead Ahead = Top ? CheckKeyAhead() : TKeyAhead::Kept;
-    bool Skipped = Ahead == TKeyAhead::Skipped;
+    // A skipped key written out in full is passed over without being made;
+    // one written with escapes is known once read.
+    bool Skipped = Top && PassSkippedKey();
     TPDFName* KeyName = nullptr;
     if (!Skipped) {
       TPDFObject* Key = ParseObject(Depth + 1);
@@ -268,7 +270,7 @@ TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
       }
       KeyName = As<TPDFName>(Key);
       if (KeyName == nullptr) continue;
-      Skipped = Ahead == TKeyAhead::Unsure && IsSkippedKey(KeyName->Name());
+      Skipped = Top && FNameEscaped && IsSkippedKey(KeyName->Name());
     }
     SkipWhiteSpace();
     if (AtDictionaryEnd()) {
@@ -550,6 +552,7 @@ TPDFObject* TPDFParser::ParseName() {
   for (; End < N && IsPDFRegular(FSource[End]); ++End) Escaped = Escaped || FSource[End] == '#';
   const std::string_view Raw = FSource.substr(FPos + 1, End - FPos - 1);
   FPos = End;
+  FNameEscaped = Escaped;
   if (Discarding()) return &FStandIns->Name;
   if (!Escaped) {
     TPDFName* Result = FStructure.NewName(Raw);

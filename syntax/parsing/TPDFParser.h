@@ -69,10 +69,8 @@ private:
 
   bool Discarding() const { return FDiscarding > 0; }
   bool IsSkippedKey(std::string_view Name) const;
-  // What the key ahead is: a skipped one written without "#" escapes (then
-  // passed over), one to keep, or a name whose escapes must be read first.
-  enum class TKeyAhead { Skipped, Kept, Unsure };
-  TKeyAhead CheckKeyAhead();
+  // At a skipped key written without "#" escapes: passes over it.
+  bool PassSkippedKey();
 
   TPDFStructure& FStructure;
   std::string_view FSource;
@@ -81,6 +79,8 @@ private:
   // Above 0 while a skipped value is read: its objects are not made, and
   // each reads as the stand-in of its kind, which the arena never holds.
   int32_t FDiscarding = 0;
+  // Whether the name read last had "#" escapes.
+  bool FNameEscaped = false;
   struct TStandIns {
     explicit TStandIns(TPDFStructure* Owner) : Name(Owner), Ref(Owner), Value(Owner) {}
     TPDFName Name;
