@@ -49,10 +49,10 @@ std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
 
 namespace {
 
-// Entries that reading links never looks at, and that make most of the
-// dictionaries it reads: a page's resources and boxes, an annotation's
-// place, border, colour and appearance (the link's subtype and action are
-// all it asks of one).
+// Entries whose values reading links never asks for, and that make most of
+// the dictionaries it reads: a page's resources and boxes, an annotation's
+// place, border, colour and appearance (of an annotation it asks only the
+// subtype and the action).
 constexpr std::string_view kUnreadPageKeys[] = {"Resources", "MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
 constexpr std::string_view kUnreadAnnotKeys[] = {"Rect", "BS", "Border", "C", "AP", "QuadPoints"};
 
@@ -92,12 +92,14 @@ bool CollectFlatTreeLinks(TTrelliq& Facade, TPDFDocument& Doc, TPDFPageTree& Tre
     if (Ref == nullptr) break;
     if (!Seen.insert(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum)).second) continue;
     TPDFScratchSpan Scratch(*Tree.Structure());
-    // The page is let go with the span, before anything else could read
-    // the entries left out.
+    // The page, read without the entries left out, goes with the span.
     const auto* Page = As<TPDFDictionary>(Doc.SkimObj(Ref->ObjNum, kUnreadPageKeys));
     if (Page == nullptr || !TPDFPageTree::IsFlatPage(Page) ||
-        As<TPDFArray>(Page->FindValueByKeyName("Kids", true)) != nullptr)
+        As<TPDFArray>(Page->FindValueByKeyName("Kids", true)) != nullptr) {
+      // The walk that takes over reads it again, whole.
+      Scratch.Release();
       break;
+    }
     AddPageLinks(Facade, Doc, Tree, I + 1, Links);
     Scratch.Release();
   }

@@ -57,6 +57,19 @@ std::string StreamFile(const std::string& Dict, const std::string& Data, const s
   return B.Finish();
 }
 
+// Runs Check on File loaded in the decode modes that read object streams
+// in place (mode 3 reads none: its members are null).
+template <class TCheck>
+void InStreamReadingModes(const std::string& File, TCheck Check) {
+  for (const int32_t Mode : {0, 2}) {
+    SCOPED_TRACE(Mode);
+    TPDFDocument Doc;
+    Doc.SetDecodeMode(Mode);
+    ASSERT_EQ(Doc.LoadFromString(File, u""), lrOkay);
+    Check(Doc);
+  }
+}
+
 }  // namespace
 
 TEST(TPDFIndObj, HeadersAFewBytesOffAreFound) {
@@ -193,13 +206,7 @@ TEST(TPDFIndObj, ObjectStreamMembers) {
   B.Member(17, 5, 3);   // beyond /N
   B.Member(18, 99, 0);  // no such stream
   B.Member(19, 3, 0);   // not an object stream
-  const std::string File = B.FinishXRefStream();
-  // Mode 3 reads no stream in place, so there its members are null.
-  for (const int32_t Mode : {0, 2}) {
-    SCOPED_TRACE(Mode);
-    TPDFDocument Doc;
-    Doc.SetDecodeMode(Mode);
-    ASSERT_EQ(Doc.LoadFromString(File, u""), lrOkay);
+  InStreamReadingModes(B.FinishXRefStream(), [](TPDFDocument& Doc) {
     const TPDFDictionary* First = As<TPDFDictionary>(Doc.FindObj(12)->GetObj());
     ASSERT_NE(First, nullptr);
     EXPECT_EQ(First->IntValue("Size", 0), 42);
@@ -215,7 +222,7 @@ TEST(TPDFIndObj, ObjectStreamMembers) {
     }
     EXPECT_EQ(Doc.ExtractObjectSource(*Doc.FindObj(14)), "14 0 obj\r(second)\n");
     EXPECT_EQ(Doc.ExtractObjectSource(*Doc.FindObj(16)), "16 0 obj\rnull\rendobj");
-  }
+  });
 }
 
 TEST(TPDFIndObj, ObjectStreamsWithBadNumbers) {
@@ -334,12 +341,7 @@ TEST(TPDFIndObj, SkimmedParseLeavesOutKeysOfTheRecordsDictionaryOnly) {
   B.Obj(13, "<< /Resources << >> /Length 3 >>\nstream\nabc\nendstream");
   B.Obj(14, "<< /Resources 7 /MediaBox 8 >>");
   B.ObjStm(5, {{15, "<< /Resources 1 /A 2 >>"}}, " /Resources 4");
-  const std::string File = B.FinishXRefStream();
-  for (const int32_t Mode : {0, 2}) {
-    SCOPED_TRACE(Mode);
-    TPDFDocument Doc;
-    Doc.SetDecodeMode(Mode);
-    ASSERT_EQ(Doc.LoadFromString(File, u""), lrOkay);
+  InStreamReadingModes(B.FinishXRefStream(), [&Keys](TPDFDocument& Doc) {
     const auto* Page = As<TPDFDictionary>(Doc.SkimObj(10, Keys));
     ASSERT_NE(Page, nullptr);
     EXPECT_EQ(Page->Count(), 2);
@@ -360,5 +362,5 @@ TEST(TPDFIndObj, SkimmedParseLeavesOutKeysOfTheRecordsDictionaryOnly) {
     ASSERT_NE(Whole, nullptr);
     EXPECT_EQ(Whole->Count(), 2);
     EXPECT_EQ(Doc.SkimObj(99, Keys), nullptr);
-  }
+  });
 }
