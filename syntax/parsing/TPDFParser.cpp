@@ -130,6 +130,53 @@ void TPDFParser::SkipValuesOf(std::span<const std::string_view> Keys) {
   if (!Keys.empty() && !FStandIns) FStandIns.emplace(&FStructure);
 }
 
+size_t TPDFParser::PlainContainerEnd() const {
+  constexpr size_t kNone = std::string_view::npos;
+  // Short of the text's last bytes, where tokens read differently; shallow
+  // enough to stay far from the nesting limit; numbers short enough to be
+  // finite whatever their digits.
+  const size_t N = FSource.size();
+  if (N < 4) return kNone;
+  const size_t Last = N - 3;
+  constexpr size_t kMaxDepth = 32;
+  constexpr size_t kMaxNumber = 200;
+  std::array<char, kMaxDepth> Open{};
+  size_t Depth = 0;
+  size_t I = FPos;
+  for (;;) {
+    if (I >= Last) return kNone;
+    const char C = FSource[I];
+    if (IsPDFWhiteSpace(C)) {
+      ++I;
+    } else if (C == '[' || (C == '<' && FSource[I + 1] == '<')) {
+      if (Depth == kMaxDepth) return kNone;
+      Open[Depth++] = C;
+      I += C == '[' ? 1 : 2;
+    } else if (C == ']' || (C == '>' && FSource[I + 1] == '>')) {
+      // A closer of the other kind is passed over by the parser, not
+      // paired: such a value is left to it.
+      if (Depth == 0 || Open[Depth - 1] != (C == ']' ? '[' : '<')) return kNone;
+      --Depth;
+      I += C == ']' ? 1 : 2;
+      if (Depth == 0) return I;
+    } else if (Depth == 0) {
+      return kNone;
+    } else if (C == '/') {
+      for (++I; I < N && IsPDFRegular(FSource[I]); ++I) {
+      }
+    } else if (IsDigit(C) || C == '.') {
+      const size_t Start = I;
+      while (I < N && (IsDigit(FSource[I]) || FSource[I] == '.')) ++I;
+      if (I - Start > kMaxNumber || I >= Last || IsPDFRegular(FSource[I])) return kNone;
+    } else if (C == 'R' && !IsPDFRegular(FSource[I + 1])) {
+      // What is left of a reference, or a token read as nothing.
+      ++I;
+    } else {
+      return kNone;
+    }
+  }
+}
+
 bool TPDFParser::IsSkippedKey(std::string_view Name) const {
   // Asked of every key: most differ from each skipped one in length or in
   // their first byte.
@@ -277,7 +324,14 @@ TPDFObject* TPDFParser::ParseDictionary(int32_t Depth) {
       FPos += 2;
       break;
     }
-    if (Skipped) ++FDiscarding;
+    if (Skipped) {
+      const size_t End = PlainContainerEnd();
+      if (End != std::string_view::npos) {
+        FPos = End;
+        continue;
+      }
+      ++FDiscarding;
+    }
     TPDFObject* Value = ParseObject(Depth + 1);
     if (Skipped) --FDiscarding;
     if (Value == nullptr) {

@@ -71,6 +71,11 @@ private:
   bool IsSkippedKey(std::string_view Name) const;
   // At a skipped key written without "#" escapes: passes over it.
   bool PassSkippedKey();
+  // Where the value at the current position ends when it is a dictionary or
+  // an array whose brackets pair up and that holds only names, plain
+  // numbers, references and such containers: the parser's reading of it ends
+  // there too. npos for any other value, which the parser reads itself.
+  size_t PlainContainerEnd() const;
 
   TPDFStructure& FStructure;
   std::string_view FSource;

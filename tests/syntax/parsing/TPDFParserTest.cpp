@@ -266,6 +266,41 @@ TEST(Parser, SkippedValuesLeaveTheRestAsAWholeParseReadsIt) {
   }
 }
 
+// Skipped containers are passed over by pairing their brackets where that
+// reads them as the parser does: token soups of what pairs and what does
+// not, checked against the whole parse.
+TEST(Parser, SkippedContainersEndWhereAWholeParseEndsThem) {
+  const std::string_view Skipped[] = {"Resources"};
+  const std::vector<std::string> Tokens = {
+      "<<", ">>", "[", "]", "/N", "/", "/A#42", "12", "0", "R", "1.5", ".", "..", "4294967301",
+      std::string(250, '9'), "\n", "%c\n", "(s)", "<41>", "<", ">", "true", "null", "E", "1E5", "-2",
+      "+3", "endobj", "stream", "Rx", "{", "}", ")", "0 R", "1 0 R", std::string(kMaxPDFNestingDepth, '[')};
+  std::mt19937 Random(29);
+  for (int Case = 0; Case < 4000; ++Case) {
+    std::string Value = Random() % 2 == 0 ? "<<" : "[";
+    for (uint32_t N = Random() % 12; N > 0; --N) {
+      Value += Random() % 3 == 0 ? "" : " ";
+      // Mostly what pairs up, so that whole containers are met.
+      Value += Tokens[Random() % (Random() % 2 == 0 ? 13 : Tokens.size())];
+    }
+    Value += Value[0] == '<' ? " >>" : " ]";
+    const std::string Tail = Random() % 4 == 0 ? "" : " /Annots [1 0 R] >>";
+    const std::string Text = "<< /Type /Page /Resources " + Value + Tail;
+    TPDFStructure Arena;
+    Arena.OldFormat = false;
+    int32_t WholeLength = -1, SkimLength = -1;
+    TPDFObject* Whole = Arena.DecodeWithLength(Text, WholeLength, 1);
+    TPDFObject* Skim = Arena.DecodeWithLength(Text, SkimLength, 1, Skipped);
+    ASSERT_EQ(SkimLength, WholeLength) << Text;
+    ASSERT_EQ(Skim->SpyType(), Whole->SpyType()) << Text;
+    if (auto* Dict = As<TPDFDictionary>(Whole)) {
+      Dict->DeleteEntryByKeyName("Resources");
+      Dict->SetChanged(false);
+    }
+    ASSERT_EQ(Skim->Output(), Whole->Output()) << Text;
+  }
+}
+
 // Numbers are read by shortcuts where they can be: every value is the one
 // the general decimal reader gives, to the bit.
 TEST(Parser, DecimalsReadAsTheDecimalReaderReadsThem) {
