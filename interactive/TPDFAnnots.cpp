@@ -169,8 +169,8 @@ void TPDFAnnots::AnalyseAnnot(int32_t Index) {
       AddDouble(132, W != nullptr ? W->AsDouble() : 1.0);
     }
     if (const auto* F = As<TPDFNumeric>(Followed(Annot, "F"))) AddInteger(109, F->AsInteger());
-    const std::string Excluded = "*Link*Popup*Movie*Widget*Screen*PrinterMark*TrapNet";
-    if (Excluded.find("*" + Subtype) == std::string::npos)
+    constexpr std::string_view Excluded = "*Link*Popup*Movie*Widget*Screen*PrinterMark*TrapNet";
+    if (Excluded.find("*" + Subtype) == std::string_view::npos)
       if (const TPDFString* T = StringOf(Annot, "T")) AddString(110, T->AsTextString());
     if (TPDFDictionary* Action = DictOf(Annot, "A")) AnalyseAction(Action);
     if (TPDFArray* Color = ArrayOf(Annot, "C")) AnalyseColor(Color);

@@ -50,10 +50,11 @@ std::vector<int32_t> PageNumbersHeld(TPDFPageTree& Tree) {
 namespace {
 
 // Entries whose values reading links never asks for, and that make most of
-// the dictionaries it reads: a page's resources and boxes, an annotation's
-// place, border, colour and appearance (of an annotation it asks only the
-// subtype and the action).
-constexpr std::string_view kUnreadPageKeys[] = {"Resources", "MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
+// the dictionaries it reads: a page's resources, boxes, parent and rotation,
+// an annotation's place, border, colour and appearance (of an annotation it
+// asks only the subtype and the action).
+constexpr std::string_view kUnreadPageKeys[] = {"Resources", "MediaBox", "CropBox", "BleedBox",
+                                                "TrimBox",   "ArtBox",   "Parent",  "Rotate"};
 constexpr std::string_view kUnreadAnnotKeys[] = {"Rect", "BS", "Border", "C", "AP", "QuadPoints"};
 
 // Appends the URIs of page Page's link annotations; nothing when the page
