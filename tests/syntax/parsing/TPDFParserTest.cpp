@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -230,6 +231,24 @@ TEST(Parser, NestingUpToTheLimitParsesAndWritesBack) {
   }
 }
 
+// The skimmed parse of Text is its whole parse without the entries of
+// Skipped, and ends at the same byte.
+::testing::AssertionResult SkimReadsAsWholeWithout(const std::string& Text, std::span<const std::string_view> Skipped) {
+  TPDFStructure Arena;
+  Arena.OldFormat = false;
+  int32_t WholeLength = -1, SkimLength = -1;
+  TPDFObject* Whole = Arena.DecodeWithLength(Text, WholeLength, 1);
+  TPDFObject* Skim = Arena.DecodeWithLength(Text, SkimLength, 1, Skipped);
+  if (auto* Dict = As<TPDFDictionary>(Whole)) {
+    for (const std::string_view Key : Skipped) Dict->DeleteEntryByKeyName(Key);
+    Dict->SetChanged(false);
+  }
+  if (SkimLength == WholeLength && Skim->SpyType() == Whole->SpyType() && Skim->Output() == Whole->Output())
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Text << "\nskimmed " << Skim->Output() << " (" << SkimLength
+                                       << ")\nwhole " << Whole->Output() << " (" << WholeLength << ")";
+}
+
 // A skipped key's value is read past without being made: the dictionary is
 // the whole parse's without those entries, it ends at the same byte, and a
 // value that spoils the whole parse spoils the skimmed one alike.
@@ -249,20 +268,8 @@ TEST(Parser, SkippedValuesLeaveTheRestAsAWholeParseReadsIt) {
     for (const std::string& Text :
          {"<< /Type /Page /Resources " + Value + " /Annots [1 0 R] >>",
           "<< /MediaBox " + Value + " /Resource#73 " + Value + " /Rotate 90 /MediaBox [1 2] >>",
-          "<< /Kids [<< /Resources " + Value + " >>] /Resources 3 >>"}) {
-      TPDFStructure Arena;
-      Arena.OldFormat = false;
-      int32_t WholeLength = -1, SkimLength = -1;
-      TPDFObject* Whole = Arena.DecodeWithLength(Text, WholeLength, 1);
-      TPDFObject* Skim = Arena.DecodeWithLength(Text, SkimLength, 1, Skipped);
-      EXPECT_EQ(SkimLength, WholeLength) << Text;
-      ASSERT_EQ(Skim->SpyType(), Whole->SpyType()) << Text;
-      if (auto* Dict = As<TPDFDictionary>(Whole)) {
-        for (const std::string_view Key : Skipped) Dict->DeleteEntryByKeyName(Key);
-        Dict->SetChanged(false);
-      }
-      EXPECT_EQ(Skim->Output(), Whole->Output()) << Text;
-    }
+          "<< /Kids [<< /Resources " + Value + " >>] /Resources 3 >>"})
+      EXPECT_TRUE(SkimReadsAsWholeWithout(Text, Skipped));
   }
 }
 
@@ -285,19 +292,7 @@ TEST(Parser, SkippedContainersEndWhereAWholeParseEndsThem) {
     }
     Value += Value[0] == '<' ? " >>" : " ]";
     const std::string Tail = Random() % 4 == 0 ? "" : " /Annots [1 0 R] >>";
-    const std::string Text = "<< /Type /Page /Resources " + Value + Tail;
-    TPDFStructure Arena;
-    Arena.OldFormat = false;
-    int32_t WholeLength = -1, SkimLength = -1;
-    TPDFObject* Whole = Arena.DecodeWithLength(Text, WholeLength, 1);
-    TPDFObject* Skim = Arena.DecodeWithLength(Text, SkimLength, 1, Skipped);
-    ASSERT_EQ(SkimLength, WholeLength) << Text;
-    ASSERT_EQ(Skim->SpyType(), Whole->SpyType()) << Text;
-    if (auto* Dict = As<TPDFDictionary>(Whole)) {
-      Dict->DeleteEntryByKeyName("Resources");
-      Dict->SetChanged(false);
-    }
-    ASSERT_EQ(Skim->Output(), Whole->Output()) << Text;
+    ASSERT_TRUE(SkimReadsAsWholeWithout("<< /Type /Page /Resources " + Value + Tail, Skipped));
   }
 }
 
