@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFIndObj.h"
-#include "support/OutsideTools.h"
+#include "support/ReferenceTable.h"
 #include "support/TestFiles.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
@@ -18,7 +16,7 @@
 
 // Every real file opens or fails cleanly; where an outside tool finds a file
 // sound, the cross-reference entries and the trailer agree with it. The tool
-// is only a reference here.
+// is only a reference here, and its answers are recorded in fixtures/.
 
 namespace {
 
@@ -66,21 +64,28 @@ TEST(TPDFDocumentCorpus, EveryFileOpensOrFailsCleanly) {
     Doc.CheckObjects();
     for (int32_t I = 0; I < Doc.ObjCount(); ++I) EXPECT_NE(Doc.IndObj(I)->GetObj(), nullptr);
   }
-  EXPECT_GT(Opened, 250);
+  EXPECT_GT(Opened, FullCorpus() ? 250 : 20);
 }
 
+// qpdf's answers are recorded by tools/refresh-references: the exit code of
+// --check and the trailer in qpdf-check.tsv, the --show-xref entries in
+// qpdf-xref.tsv.
 TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
-  if (!ToolWorks("qpdf --version")) GTEST_SKIP() << "qpdf is not installed";
+  const TReferenceTable Checks = FixtureTable("qpdf-check.tsv");
+  const TReferenceTable XRef = FixtureTable("qpdf-xref.tsv");
+  ASSERT_TRUE(Checks.Loaded() && XRef.Loaded());
   const auto Passwords = CorpusPasswords();
-  const std::regex Uncompressed(R"(^(\d+)/(\d+): uncompressed; offset = (\d+)$)");
-  const std::regex Compressed(R"(^(\d+)/(\d+): compressed; stream = (\d+), index = (\d+)$)");
   int32_t Compared = 0;
   for (const TCorpusEntry& Entry : CorpusIndex()) {
     SCOPED_TRACE(Entry.Name);
+    const TReferenceRow* Check = Checks.RowOf(Entry.Name);
+    if (Check == nullptr) {
+      ADD_FAILURE() << "no recorded qpdf --check";
+      continue;
+    }
+    if ((*Check)["check"] != "0") continue;
     const auto Known = Passwords.find(Entry.Name);
     const std::string Password = Known != Passwords.end() ? Known->second.User : "";
-    const std::string Args = (Password.empty() ? "" : "--password=" + ShellQuoted(Password) + " ") + ShellQuoted(CorpusPath(Entry.Name));
-    if (RunTool("qpdf --check " + Args).Status != 0) continue;
     TPDFDocument Doc;
     if (Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), UTF8ToWide(Password)) != lrOkay) {
       // Encrypted files the security handler does not open (see its tests).
@@ -92,14 +97,12 @@ TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
     // object number -> (offset) or (stream, index), as we read them.
     std::map<int32_t, const TPDFXRefEntry*> Ours;
     for (const TPDFXRefEntry& E : Doc.XRefTable()) Ours.emplace(E.ObjNum, &E);
-    std::istringstream Lines(RunTool("qpdf --show-xref " + Args).Output);
-    std::string Line;
-    while (std::getline(Lines, Line)) {
-      std::smatch M;
-      const bool IsOffset = std::regex_match(Line, M, Uncompressed);
-      if (!IsOffset && !std::regex_match(Line, M, Compressed)) continue;
-      const int32_t ObjNum = std::stoi(M[1]);
-      const auto It = Ours.find(ObjNum);
+    for (const TReferenceRow& Row : XRef.RowsOf(Entry.Name)) {
+      const bool IsOffset = !Row["offset"].empty();
+      const std::string Line = Row["object"] + "/" + Row["generation"] +
+                               (IsOffset ? ": offset " + Row["offset"]
+                                         : ": stream " + Row["stream"] + ", index " + Row["index"]);
+      const auto It = Ours.find(std::stoi(Row["object"]));
       if (It == Ours.end()) {
         ADD_FAILURE() << "missing entry: " << Line;
         continue;
@@ -107,16 +110,16 @@ TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
       const TPDFXRefEntry& E = *It->second;
       if (IsOffset) {
         EXPECT_FALSE(E.Compact) << Line;
-        EXPECT_EQ(E.GenNum, std::stoi(M[2])) << Line;
-        EXPECT_EQ(E.ObjPos, std::stoll(M[3])) << Line;
+        EXPECT_EQ(E.GenNum, std::stoi(Row["generation"])) << Line;
+        EXPECT_EQ(E.ObjPos, std::stoll(Row["offset"])) << Line;
       } else {
         EXPECT_TRUE(E.Compact) << Line;
-        EXPECT_EQ(E.ObjStrNum, std::stoi(M[3])) << Line;
-        EXPECT_EQ(E.ObjStrIndex, std::stoi(M[4])) << Line;
+        EXPECT_EQ(E.ObjStrNum, std::stoi(Row["stream"])) << Line;
+        EXPECT_EQ(E.ObjStrIndex, std::stoi(Row["index"])) << Line;
       }
     }
     TPDFStructure Arena;
-    TPDFDictionary* Theirs = As<TPDFDictionary>(Arena.Decode(RunTool("qpdf --show-object=trailer " + Args).Output));
+    TPDFDictionary* Theirs = As<TPDFDictionary>(Arena.Decode((*Check)["trailer"]));
     ASSERT_NE(Theirs, nullptr);
     // An encrypted file without /ID is decrypted whole on opening and gets
     // an /ID of its own.
@@ -127,5 +130,5 @@ TEST(TPDFDocumentCorpus, TablesAndTrailersAgreeWithAnOutsideReference) {
       EXPECT_EQ(TrailerValue(Doc.Trailer(), Key), TrailerValue(Theirs, Key)) << Key;
     }
   }
-  EXPECT_GT(Compared, 150);
+  EXPECT_GT(Compared, FullCorpus() ? 150 : 10);
 }

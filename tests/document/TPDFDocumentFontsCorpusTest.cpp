@@ -67,6 +67,7 @@ TEST(DocumentFontsCorpus, FontsAgreeWithTheOutsideReference) {
   std::map<std::string, int32_t> Differences;
   int32_t Compared = 0;
   for (const auto& [File, Rows] : Files) {
+    if (!InCorpusSample(File)) continue;
     const std::string Bytes = ReadCorpusFile(File);
     if (Bytes.empty()) continue;
     TPDFDocument Doc;
@@ -125,7 +126,7 @@ TEST(DocumentFontsCorpus, FontsAgreeWithTheOutsideReference) {
       }
     }
   }
-  EXPECT_GT(Compared, 300);
+  EXPECT_GT(Compared, FullCorpus() ? 300 : 0);
   for (const auto& [What, Count] : Differences) std::cout << "  difference: " << What << ": " << Count << "\n";
 }
 

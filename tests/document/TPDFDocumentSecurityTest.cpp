@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "document/TPDFDocument.h"
 #include "document/TPDFIndObj.h"
 #include "support/QpdfReference.h"
+#include "support/ReferenceTable.h"
 #include "support/SecurityTestFiles.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
@@ -20,8 +22,13 @@
 
 namespace {
 
-// Every record of Doc reads as qpdf shows the object in the file at Path.
-void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::string& Password, int32_t Limit) {
+// qpdf's strings of one object (see QpdfStringsOf); Found false when there is
+// no answer for it.
+using TQpdfAnswer = std::function<std::map<std::string, std::string>(int32_t ObjNum, bool& Found)>;
+
+// Every record of Doc reads as qpdf shows the object in the file. Digested
+// compares the stream data by its SHA-256, as the recorded answers keep it.
+void ExpectRecordsAs(TPDFDocument& Doc, const TQpdfAnswer& Theirs, bool Digested, int32_t Limit) {
   const int32_t EncryptNum = Doc.Security().Encryption().DictionaryObjNum;
   int32_t Compared = 0;
   for (int32_t I = 0; I < Doc.ObjCount() && Compared < Limit; ++I) {
@@ -34,12 +41,19 @@ void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::
     // Cross-reference streams are read by their own reader, not shown.
     if (const TPDFStream* S = As<TPDFStream>(Obj))
       if (S->Dictionary()->GetNameFor("Type", "") == "XRef") continue;
-    const auto Ours = StringsOf(Obj);
-    const auto Theirs = QpdfStringsOf(Path, Password, Rec->ObjNum());
-    EXPECT_EQ(Ours, Theirs) << "object " << Rec->ObjNum();
+    bool Found = true;
+    const auto Answer = Theirs(Rec->ObjNum(), Found);
+    EXPECT_TRUE(Found) << "no recorded answer for object " << Rec->ObjNum();
+    EXPECT_EQ(Digested ? WithDataDigest(StringsOf(Obj)) : StringsOf(Obj), Answer) << "object " << Rec->ObjNum();
     ++Compared;
   }
   EXPECT_GT(Compared, 0);
+}
+
+// Of a file this test made: qpdf is asked now.
+void ExpectRecordsAsQpdf(TPDFDocument& Doc, const std::string& Path, const std::string& Password, int32_t Limit) {
+  ExpectRecordsAs(
+      Doc, [&](int32_t ObjNum, bool&) { return QpdfStringsOf(Path, Password, ObjNum); }, false, Limit);
 }
 
 class DocumentEncryptedTest : public ::testing::TestWithParam<std::tuple<size_t, bool>> {
@@ -227,11 +241,13 @@ TEST(DocumentCorpus, EncryptedFilesOpenAsQpdfOpensThem) {
     TPDFDocument Wrong;
     EXPECT_EQ(Wrong.LoadFromString(Text, u"not the password"), lrWrongPassword);
   }
-  EXPECT_GE(Opened, 35);
+  // The sample holds a single encrypted file.
+  EXPECT_GE(Opened, FullCorpus() ? 35 : 1);
 }
 
 TEST(DocumentCorpus, EncryptedObjectsReadAsQpdfShowsThem) {
-  if (!QpdfAvailable()) GTEST_SKIP() << "qpdf is not installed";
+  const TReferenceTable Objects = FixtureTable("qpdf-objects.tsv");
+  ASSERT_TRUE(Objects.Loaded());
   const auto Passwords = CorpusPasswords();
   for (const TCorpusEntry& Entry : CorpusIndex()) {
     if (!Entry.HasTag("encrypted") || Entry.HasTag("password-unknown")) continue;
@@ -242,7 +258,10 @@ TEST(DocumentCorpus, EncryptedObjectsReadAsQpdfShowsThem) {
     TPDFDocument Doc;
     ASSERT_EQ(Doc.LoadFromFile(UTF8ToWide(CorpusPath(Entry.Name)), UTF8ToWide(Password)), lrOkay);
     // Some of these end their lines, and their stream data, with a lone CR.
-    ExpectRecordsAsQpdf(Doc, CorpusPath(Entry.Name), Password, 40);
+    ExpectRecordsAs(
+        Doc,
+        [&](int32_t ObjNum, bool& Found) { return RecordedQpdfStringsOf(Objects, Entry.Name, ObjNum, Found); },
+        true, 40);
   }
 }
 

@@ -2,19 +2,21 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFPageTree.h"
-#include "support/OutsideTools.h"
+#include "support/ReferenceTable.h"
+#include "support/SplitList.h"
 #include "support/TestFiles.h"
 #include "syntax/text/UTFConverters.h"
 
 // Page 1 of every real file against outside tools, used here only as a
 // reference: its size against pdfinfo's MediaBox, its layer count against the
 // length of its contents as qpdf lists them (plus the layer selection
-// appends). Where the engine's rules measure differently, the file is listed
+// appends). Their answers are recorded in fixtures/page-one.tsv by
+// tools/refresh-references. Where the engine's rules measure differently, the file is listed
 // below with the reason.
 
 namespace {
@@ -39,11 +41,9 @@ const std::map<std::string, std::string>& KnownLayerDifferences() {
 }  // namespace
 
 TEST(PageTreeCorpus, PageOneAgreesWithOutsideTools) {
-  if (!ToolWorks("pdfinfo -v") || !ToolWorks("qpdf --version")) GTEST_SKIP() << "pdfinfo or qpdf is not installed";
+  const TReferenceTable PageOne = FixtureTable("page-one.tsv");
+  ASSERT_TRUE(PageOne.Loaded());
   const auto Passwords = CorpusPasswords();
-  const std::regex MediaBox(R"(Page\s+1 MediaBox:\s+(\S+)\s+(\S+)\s+(\S+)\s+(\S+))");
-  const std::regex Contents(R"re("contents":\s*\[([^\]]*)\])re");
-  const std::regex Reference(R"re("\d+ \d+ R")re");
   int32_t Sizes = 0;
   int32_t Layers = 0;
   std::string Unexpected;
@@ -58,13 +58,15 @@ TEST(PageTreeCorpus, PageOneAgreesWithOutsideTools) {
     const double Height = Tree->PageHeight();
     const int32_t LayerCount = Tree->LayerCount();
 
-    const std::string Path = ShellQuoted(CorpusPath(Entry.Name));
-    const TToolRun Info = RunTool("pdfinfo -f 1 -l 1 -box " +
-                                  (Password.empty() ? "" : "-upw " + ShellQuoted(Password) + " ") + Path);
-    std::smatch M;
-    if (Info.Status == 0 && std::regex_search(Info.Output, M, MediaBox)) {
-      const double RefWidth = std::fabs(std::stod(M[3]) - std::stod(M[1]));
-      const double RefHeight = std::fabs(std::stod(M[4]) - std::stod(M[2]));
+    const TReferenceRow* Theirs = PageOne.RowOf(Entry.Name);
+    if (Theirs == nullptr) {
+      Unexpected += "no recorded answer for " + Entry.Name + "\n";
+      continue;
+    }
+    const std::vector<std::string> Box = SplitList((*Theirs)["mediabox"], ' ');
+    if (Box.size() == 4) {
+      const double RefWidth = std::fabs(std::stod(Box[2]) - std::stod(Box[0]));
+      const double RefHeight = std::fabs(std::stod(Box[3]) - std::stod(Box[1]));
       const bool Same = std::fabs(RefWidth - Width) < 0.01 && std::fabs(RefHeight - Height) < 0.01;
       if (!Same && KnownSizeDifferences().count(Entry.Name) == 0)
         Unexpected += "size " + Entry.Name + ": " + std::to_string(Width) + " x " + std::to_string(Height) +
@@ -72,20 +74,16 @@ TEST(PageTreeCorpus, PageOneAgreesWithOutsideTools) {
       ++Sizes;
     }
 
-    const TToolRun Json = RunTool("qpdf --json --json-key=pages " +
-                                  (Password.empty() ? "" : "--password=" + ShellQuoted(Password) + " ") + Path);
-    if ((Json.Status == 0 || Json.Status == 3) && std::regex_search(Json.Output, M, Contents)) {
-      const std::string List = M[1];
-      const auto Streams = std::distance(std::sregex_iterator(List.begin(), List.end(), Reference), std::sregex_iterator());
+    const std::string Streams = (*Theirs)["contents"];
+    if (!Streams.empty()) {
       // No file of the corpus carries the layer marker of this system.
-      const int32_t Expected = static_cast<int32_t>(Streams) + 1;
+      const int32_t Expected = std::stoi(Streams) + 1;
       if (LayerCount != Expected && KnownLayerDifferences().count(Entry.Name) == 0)
-        Unexpected += "layers " + Entry.Name + ": " + std::to_string(LayerCount) + ", qpdf contents " +
-                      std::to_string(Streams) + "\n";
+        Unexpected += "layers " + Entry.Name + ": " + std::to_string(LayerCount) + ", qpdf contents " + Streams + "\n";
       ++Layers;
     }
   }
   EXPECT_EQ(Unexpected, "");
-  EXPECT_GT(Sizes, 250);
-  EXPECT_GT(Layers, 250);
+  EXPECT_GT(Sizes, FullCorpus() ? 250 : 20);
+  EXPECT_GT(Layers, FullCorpus() ? 250 : 20);
 }

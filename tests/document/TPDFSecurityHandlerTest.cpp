@@ -10,6 +10,7 @@
 #include "crypto/RC4.h"
 #include "document/TPDFSecurityHandler.h"
 #include "support/QpdfReference.h"
+#include "support/ReferenceTable.h"
 #include "support/SecurityTestFiles.h"
 #include "support/StandInDocument.h"
 #include "support/TempFolder.h"
@@ -503,13 +504,15 @@ TEST(Corpus, PasswordsOpenWhatQpdfOpens) {
     EXPECT_FALSE(File.Security.CheckLoadPasswords(u"not the password"));
     ++Checked;
   }
-  EXPECT_GE(Checked, 20);
+  // The sample holds a single encrypted file.
+  EXPECT_GE(Checked, FullCorpus() ? 20 : 1);
 }
 
 // Objects that stand in the file's text (object-stream members do not)
-// decrypt to what qpdf shows.
+// decrypt to what qpdf shows, as tools/refresh-references recorded it.
 TEST(Corpus, ObjectsDecryptAsQpdfShowsThem) {
-  if (!QpdfAvailable()) GTEST_SKIP() << "qpdf is not installed";
+  const TReferenceTable Objects = FixtureTable("qpdf-objects.tsv");
+  ASSERT_TRUE(Objects.Loaded());
   const auto Passwords = CorpusPasswords();
   int32_t Compared = 0;
   for (const TCorpusEntry& Entry : CorpusIndex()) {
@@ -530,11 +533,14 @@ TEST(Corpus, ObjectsDecryptAsQpdfShowsThem) {
       if (++PerFile > 15) break;
       const TPDFObject* Obj = File.Decrypted(ObjNum);
       if (Obj == nullptr) continue;
-      EXPECT_EQ(StringsOf(Obj), QpdfStringsOf(CorpusPath(Entry.Name), Password, ObjNum)) << "object " << ObjNum;
+      bool Found = false;
+      const auto Theirs = RecordedQpdfStringsOf(Objects, Entry.Name, ObjNum, Found);
+      EXPECT_TRUE(Found) << "no recorded answer for object " << ObjNum;
+      EXPECT_EQ(WithDataDigest(StringsOf(Obj)), Theirs) << "object " << ObjNum;
       ++Compared;
     }
   }
-  EXPECT_GE(Compared, 100);
+  EXPECT_GE(Compared, FullCorpus() ? 100 : 10);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(CorpusExports, RealFilesShowTheirMarkers) {
 TEST(CorpusExports, EveryExportAnswersOnEveryFile) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(ENGINE_CORPUS_DIR)) {
-    if (entry.path().extension() == ".pdf") {
+    if (entry.path().extension() == ".pdf" && InCorpusSample(entry.path().filename().string())) {
       files.push_back(entry.path().filename().string());
     }
   }

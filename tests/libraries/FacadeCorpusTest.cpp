@@ -1,6 +1,6 @@
 #include "libraries/QueryLibraryLoader.h"
 #include "libraries/TQueryLibrarySuite.h"
-#include "support/OutsideTools.h"
+#include "support/ReferenceTable.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +10,12 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 // The facade exports on the real files, against outside tools (pdfinfo, qpdf)
-// used here only as references.
+// used here only as references; tools/refresh-references records their
+// answers in fixtures/.
 
 namespace {
-
-// The value after "Key: " on the first line that starts with Key.
-std::string Field(const std::string& Text, const std::string& Key) {
-  std::istringstream lines(Text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind(Key, 0) == 0) {
-      return line.substr(Key.size());
-    }
-  }
-  return std::string();
-}
 
 class FacadeCorpus : public TQueryLibrarySuite {
 protected:
@@ -69,13 +57,19 @@ TEST_F(FacadeCorpus, EveryExportAnswersOnEveryFile) {
 TEST_F(FacadeCorpus, PageOneSizeAndFormatAgreeWithTheMediaBox) {
   // Files whose page 1 the reference reads otherwise, with the reason.
   const std::set<std::string> differences = {"qpdf-bad-encryption-length.pdf"};
+  const TReferenceTable boxes = FixtureTable("pdfinfo-mediabox.tsv");
+  ASSERT_TRUE(boxes.Loaded());
   int compared = 0;
   for (const TCorpusEntry& entry : CorpusIndex()) {
     if (entry.HasTag("user-password") || entry.HasTag("malformed") || differences.count(entry.Name) != 0) {
       continue;
     }
-    const std::string box =
-        Field(RunTool("pdfinfo -box -f 1 -l 1 " + ShellQuoted(CorpusPath(entry.Name))).Output, "Page    1 MediaBox:");
+    const TReferenceRow* recorded = boxes.RowOf(entry.Name);
+    if (recorded == nullptr) {
+      ADD_FAILURE() << "no recorded pdfinfo answer for " << entry.Name;
+      continue;
+    }
+    const std::string& box = (*recorded)["mediabox"];
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4) {
       continue;
@@ -89,16 +83,17 @@ TEST_F(FacadeCorpus, PageOneSizeAndFormatAgreeWithTheMediaBox) {
     EXPECT_EQ(Call("GetPDFFormat", entry.Name), height > width ? "1" : "2");
     ++compared;
   }
-  EXPECT_GT(compared, 200);
+  EXPECT_GT(compared, FullCorpus() ? 200 : 15);
 }
 
-// qpdf's permission lines by the export that answers them. For revision 2 the
-// facade reads the bits that grant these rights there, as qpdf does.
+// qpdf's permission lines (columns of qpdf-encryption.tsv) by the export that
+// answers them. For revision 2 the facade reads the bits that grant these
+// rights there, as qpdf does.
 const std::map<std::string, std::string> kPermissionLines = {
-    {"GetPDFPrintA", "print low resolution: "},      {"GetPDFChangeA", "modify other: "},
-    {"GetPDFCopyA", "extract for any purpose: "},    {"GetPDFCommentA", "modify annotations: "},
-    {"GetPDFFFieldA", "modify forms: "},             {"GetPDFContentA", "extract for accessibility: "},
-    {"GetPDFDocAssemblyA", "modify document assembly: "},
+    {"GetPDFPrintA", "print low resolution"},      {"GetPDFChangeA", "modify other"},
+    {"GetPDFCopyA", "extract for any purpose"},    {"GetPDFCommentA", "modify annotations"},
+    {"GetPDFFFieldA", "modify forms"},             {"GetPDFContentA", "extract for accessibility"},
+    {"GetPDFDocAssemblyA", "modify document assembly"},
 };
 
 TEST_F(FacadeCorpus, PermissionsMethodAndLevelAgreeWithTheEncryptionDictionary) {
@@ -109,6 +104,8 @@ TEST_F(FacadeCorpus, PermissionsMethodAndLevelAgreeWithTheEncryptionDictionary) 
       // says; the reference falls back to 40 bits.
       "qpdf-bad-encryption-length.pdf",
   };
+  const TReferenceTable encryption = FixtureTable("qpdf-encryption.tsv");
+  ASSERT_TRUE(encryption.Loaded());
   int compared = 0;
   for (const TCorpusEntry& entry : CorpusIndex()) {
     if (!entry.HasTag("encrypted") || entry.HasTag("user-password") || entry.HasTag("malformed") ||
@@ -116,15 +113,19 @@ TEST_F(FacadeCorpus, PermissionsMethodAndLevelAgreeWithTheEncryptionDictionary) 
       continue;
     }
     SCOPED_TRACE(entry.Name);
-    const std::string qpdf = RunTool("qpdf --show-encryption " + ShellQuoted(CorpusPath(entry.Name))).Output;
-    if (Field(qpdf, "R = ").empty()) {
+    const TReferenceRow* qpdf = encryption.RowOf(entry.Name);
+    if (qpdf == nullptr) {
+      ADD_FAILURE() << "no recorded qpdf --show-encryption";
+      continue;
+    }
+    if ((*qpdf)["R"].empty()) {
       continue;
     }
     for (const auto& [name, line] : kPermissionLines) {
-      const std::string allowed = Field(qpdf, line);
-      EXPECT_EQ(Call(name, entry.Name), allowed == "allowed" ? "1" : "0") << name << ": " << line << allowed;
+      const std::string& allowed = (*qpdf)[line];
+      EXPECT_EQ(Call(name, entry.Name), allowed == "allowed" ? "1" : "0") << name << ": " << line << ": " << allowed;
     }
-    const std::string method = Field(qpdf, "stream encryption method: ");
+    const std::string& method = (*qpdf)["stream encryption method"];
     const bool aes = method == "AESv2" || method == "AESv3";
     if (aes) {
       EXPECT_EQ(Call("GetPDFSecMethod", entry.Name), "2");
@@ -140,7 +141,8 @@ TEST_F(FacadeCorpus, PermissionsMethodAndLevelAgreeWithTheEncryptionDictionary) 
     EXPECT_EQ(Call("GetPDFMPassw", entry.Name), entry.HasTag("empty-owner-password") ? "0" : "1");
     ++compared;
   }
-  EXPECT_GT(compared, 10);
+  // The sample holds a single encrypted file.
+  EXPECT_GT(compared, FullCorpus() ? 10 : 0);
 }
 
 TEST_F(FacadeCorpus, PlainFilesAreAnsweredAsNotEncrypted) {

@@ -260,7 +260,7 @@ TEST(InternalsCorpus, CountsAndLinksAgreeWithOutsideReferences) {
   ASSERT_GT(Rows.size(), 300u);
   int32_t Compared = 0;
   for (const TReference& Row : Rows) {
-    if (Row.Outlines == "?") continue;
+    if (Row.Outlines == "?" || !InCorpusSample(Row.File)) continue;
     const std::string Path = CorpusPath(Row.File);
     SCOPED_TRACE(Row.File);
     const std::string Outlines = Ask("GetPDFbmCount", Path);
@@ -282,7 +282,7 @@ TEST(InternalsCorpus, CountsAndLinksAgreeWithOutsideReferences) {
     }
     ++Compared;
   }
-  EXPECT_GT(Compared, 250);
+  EXPECT_GT(Compared, FullCorpus() ? 250 : 0);
 }
 
 }  // namespace

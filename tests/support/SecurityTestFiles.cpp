@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <regex>
 
+#include "crypto/SHADigests.h"
 #include "support/PDFFileText.h"
 #include "support/QpdfReference.h"
+#include "support/ReferenceTable.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFName.h"
@@ -105,20 +107,60 @@ TPDFObject* TEncryptedFile::Decrypted(int32_t ObjNum) {
   return Obj;
 }
 
+namespace {
+
+const char kStreamIntro[] = "Object is stream.  Dictionary:";
+
+// The strings of qpdf's --show-object answer, its stream introduction cut off;
+// IsStream tells whether it had one.
+std::map<std::string, std::string> StringsOfShown(std::string Shown, bool& IsStream) {
+  const std::string Intro = kStreamIntro;
+  IsStream = Shown.compare(0, Intro.size(), Intro) == 0;
+  if (IsStream) Shown.erase(0, Intro.size());
+  TPDFStructure Arena;
+  return StringsOf(Arena.Decode(Shown));
+}
+
+std::string SHA256Hex(const std::string& Bytes) {
+  static const char Digits[] = "0123456789abcdef";
+  std::string Hex;
+  for (const uint8_t B : SHA256OfBytes(Bytes)) {
+    Hex += Digits[B >> 4];
+    Hex += Digits[B & 15];
+  }
+  return Hex;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> WithDataDigest(std::map<std::string, std::string> Strings) {
+  const auto Data = Strings.find("#data");
+  if (Data != Strings.end()) Data->second = SHA256Hex(Data->second);
+  return Strings;
+}
+
+std::map<std::string, std::string> RecordedQpdfStringsOf(const TReferenceTable& Objects, const std::string& File,
+                                                         int32_t ObjNum, bool& Found) {
+  Found = false;
+  const std::string Number = std::to_string(ObjNum);
+  for (const TReferenceRow& Row : Objects.RowsOf(File)) {
+    if (Row["object"] != Number) continue;
+    Found = true;
+    bool IsStream = false;
+    std::map<std::string, std::string> Result = StringsOfShown(Row["shown"], IsStream);
+    if (IsStream) Result["#data"] = Row["data-sha256"];
+    return Result;
+  }
+  return {};
+}
+
 std::map<std::string, std::string> QpdfStringsOf(const std::string& Path, const std::string& Password,
                                                   int32_t ObjNum) {
   int Code = -1;
   const std::string Pw = "--password=" + Password;
   const std::string Which = "--show-object=" + std::to_string(ObjNum);
-  std::string Shown = RunQpdf({Pw, Which, Path}, Code);
   bool IsStream = false;
-  const std::string StreamIntro = "Object is stream.  Dictionary:";
-  if (Shown.compare(0, StreamIntro.size(), StreamIntro) == 0) {
-    IsStream = true;
-    Shown.erase(0, StreamIntro.size());
-  }
-  TPDFStructure Arena;
-  std::map<std::string, std::string> Result = StringsOf(Arena.Decode(Shown));
+  std::map<std::string, std::string> Result = StringsOfShown(RunQpdf({Pw, Which, Path}, Code), IsStream);
   if (IsStream) Result["#data"] = RunQpdf({Pw, Which, "--raw-stream-data", Path}, Code);
   return Result;
 }

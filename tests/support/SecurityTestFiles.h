@@ -10,6 +10,7 @@
 
 class TPDFDictionary;
 class TPDFObject;
+class TReferenceTable;
 
 // A small unencrypted PDF: strings in an annotation and the information
 // dictionary (literal, hex, with zero bytes, empty), an uncompressed content
@@ -55,3 +56,14 @@ struct TEncryptedFile {
 // What qpdf shows of object ObjNum of the file at Path opened with Password:
 // its strings and, for a stream, its raw (still encoded) data under "#data".
 std::map<std::string, std::string> QpdfStringsOf(const std::string& Path, const std::string& Password, int32_t ObjNum);
+
+// Strings with the stream data under "#data" replaced by its SHA-256 (lower-case
+// hex), as the recorded answers keep it.
+std::map<std::string, std::string> WithDataDigest(std::map<std::string, std::string> Strings);
+
+// What qpdf showed of object ObjNum of the corpus file File, as
+// tools/refresh-references recorded it (fixtures/qpdf-objects.tsv, read into
+// Objects): QpdfStringsOf with the data under "#data" as its SHA-256. Found is
+// false when no answer is recorded for that object.
+std::map<std::string, std::string> RecordedQpdfStringsOf(const TReferenceTable& Objects, const std::string& File,
+                                                         int32_t ObjNum, bool& Found);

@@ -1,5 +1,8 @@
 #include "support/TestFiles.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +14,31 @@ std::string ReadFileBytes(const std::string& Path) {
 
 bool TCorpusEntry::HasTag(const std::string& Tag) const {
   return ("," + Tags + ",").find("," + Tag + ",") != std::string::npos;
+}
+
+bool FullCorpus() {
+  const char* Asked = std::getenv("ENGINE_FULL_CORPUS");
+  if (Asked != nullptr && *Asked != '\0') return std::strcmp(Asked, "0") != 0;
+#ifdef ENGINE_FULL_CORPUS
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool InCorpusSample(const std::string& Name) {
+  if (FullCorpus()) return true;
+  // FNV-1a: the same choice on every machine and build.
+  uint32_t Hash = 2166136261u;
+  for (const unsigned char C : Name) Hash = (Hash ^ C) * 16777619u;
+  return Hash % 10 == 0;
+}
+
+std::vector<TCorpusEntry> CorpusRowsToCheck(const std::vector<TCorpusEntry>& Index) {
+  std::vector<TCorpusEntry> Rows;
+  for (const TCorpusEntry& Entry : Index)
+    if (InCorpusSample(Entry.Name)) Rows.push_back(Entry);
+  return Rows;
 }
 
 std::vector<TCorpusEntry> ReadCorpusIndex(const std::string& IndexPath) {

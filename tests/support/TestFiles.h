@@ -18,6 +18,19 @@ struct TCorpusEntry {
 // the index cannot be read.
 std::vector<TCorpusEntry> ReadCorpusIndex(const std::string& IndexPath);
 
+// Whether a corpus-wide check runs on every corpus file: in the sanitizer
+// configuration (built with ENGINE_FULL_CORPUS), or where the environment sets
+// ENGINE_FULL_CORPUS=1. Elsewhere it runs on a stable tenth of the corpus.
+bool FullCorpus();
+
+// Whether the file of that name is in the tenth that x64 and x86 check: chosen
+// by a hash of its name alone, so that adding a file moves no other.
+bool InCorpusSample(const std::string& Name);
+
+// The rows of Index that this configuration checks: all in a full run, the
+// sample elsewhere.
+std::vector<TCorpusEntry> CorpusRowsToCheck(const std::vector<TCorpusEntry>& Index);
+
 // A file's passwords as a password list (passwords.tsv) gives them.
 struct TKnownPasswords {
   std::string User;
@@ -33,7 +46,10 @@ std::map<std::string, TKnownPasswords> ReadCorpusPasswords(const std::string& Li
 #ifdef ENGINE_CORPUS_DIR
 inline std::string CorpusPath(const std::string& Name) { return std::string(ENGINE_CORPUS_DIR) + "/" + Name; }
 inline std::string ReadCorpusFile(const std::string& Name) { return ReadFileBytes(CorpusPath(Name)); }
-inline std::vector<TCorpusEntry> CorpusIndex() { return ReadCorpusIndex(CorpusPath("files.tsv")); }
+// Every corpus file, for a lookup by name rather than a sweep.
+inline std::vector<TCorpusEntry> WholeCorpusIndex() { return ReadCorpusIndex(CorpusPath("files.tsv")); }
+// The corpus files this configuration checks (see FullCorpus).
+inline std::vector<TCorpusEntry> CorpusIndex() { return CorpusRowsToCheck(WholeCorpusIndex()); }
 inline std::map<std::string, TKnownPasswords> CorpusPasswords() {
   return ReadCorpusPasswords(CorpusPath("passwords.tsv"));
 }

@@ -265,6 +265,8 @@ TEST(ExportRobustness, AFaultInASharedChildIsLaidOnItsFile) {
 class HostileFileTest : public testing::TestWithParam<THostileFile> {};
 
 TEST_P(HostileFileTest, EveryExportAnswersWithinBounds) {
+  if (GetParam().Large && EXPORT_CALL_EMULATOR[0] != '\0')
+    GTEST_SKIP() << "called on in the x64 and sanitizer builds: under the emulator it takes minutes of CPU";
   TempFolder folder("export-hostile");
   const std::string path = folder.Write(GetParam().Name, GetParam().Make());
   // One call per child: a hostile file can take a call many seconds, and

@@ -3,6 +3,7 @@
 #include "support/SplitList.h"
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -123,6 +124,9 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
   const auto longest = std::chrono::seconds(Setup.CpuSeconds * 10 + Setup.WallSeconds + 30);
   auto started = TClock::now();
   auto progressed = started;
+  // Progress is more than a sliver of CPU: a sanitizer's background thread
+  // keeps a sleeping child's count creeping up (2 % of the wall limit).
+  const long enough = std::max(1L, sysconf(_SC_CLK_TCK) * Setup.WallSeconds / 50);
   long ticks = -1;
   std::string running;
   std::string last;
@@ -167,7 +171,7 @@ TGuardedCall Watch(TChild Child, const TCallSetup& Setup, bool ByLines) {
       }
     const auto now = TClock::now();
     const long used = CpuTicksOf(Child.Pid);
-    if (used != ticks) {
+    if (ticks < 0 || used - ticks >= enough || used < ticks) {
       ticks = used;
       progressed = now;
     }

@@ -571,11 +571,15 @@ const TSpotCheck kSpotChecks[] = {
 // Real files: every section chain reads, or fails without harm where the
 // file is damaged; the entries named here were checked with an outside tool.
 TEST(TPDFXRefReaderTest, CorpusFiles) {
-  const std::vector<TCorpusEntry> Index = CorpusIndex();
+  const std::vector<TCorpusEntry> Index = WholeCorpusIndex();
   ASSERT_FALSE(Index.empty());
   int32_t Files = 0;
   for (const TCorpusEntry& Entry : Index) {
     const std::string& Name = Entry.Name;
+    // The spot-checked files are read in every configuration, the rest as sampled.
+    const bool Spot = std::any_of(std::begin(kSpotChecks), std::end(kSpotChecks),
+                                  [&Name](const auto& S) { return Name == S.File; });
+    if (!Spot && !InCorpusSample(Name)) continue;
     const bool Damaged = Entry.HasTag("damaged") || Entry.HasTag("malformed");
     bool Relevant = Damaged;
     for (const char* Tag : {"xref-stream", "object-streams", "hybrid-xref", "incremental-update", "cyclic"})

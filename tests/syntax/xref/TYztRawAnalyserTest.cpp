@@ -226,7 +226,7 @@ TEST(TYztRawAnalyserTest, CorpusFilesWithoutTrailerKeyword) {
       EXPECT_NE(std::find(Found.begin(), Found.end(), Row), Found.end()) << Row;
     ++Checked;
   }
-  EXPECT_GT(Checked, 20);
+  EXPECT_GT(Checked, FullCorpus() ? 20 : 0);
 }
 
 // A real file of each kind with its cross-reference data made unusable: the
