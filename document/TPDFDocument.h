@@ -49,7 +49,7 @@ class TTrelliqStringList;
 // A scratch span over the document's arena also forgets the records parsed
 // in it and takes back those added in it, so that a walk over a large file
 // can look at one part after another without keeping them all.
-class TPDFDocument : private TPDFScratchClient {
+class TPDFDocument final : private TPDFScratchClient {
 public:
   // Deepest chain of parses that need another object parsed first (an
   // indirect /Length, a member's object stream); deeper, the object asked
