@@ -4,6 +4,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFIndObj.h"
+#include "platform/EEngineError.h"
 #include "syntax/objects/TPDFArray.h"
 #include "syntax/objects/TPDFDictionary.h"
 #include "syntax/objects/TPDFIndRef.h"
@@ -13,7 +14,11 @@
 TYztLoadResult TPDFDocument::CheckOpenPasswords(const std::u16string& Password) {
   // Repairs may have replaced the trailer since anything was read from it.
   FSecurity.ExtractEncryption();
-  if (!FSecurity.CheckLoadPasswords(Password)) return lrWrongPassword;
+  if (!FSecurity.CheckLoadPasswords(Password)) {
+    // Answers read with a wrong key would come from garbage.
+    if (FSecurity.KeyDamaged()) throw EEngineError("the /UE or /OE of the /Encrypt dictionary is damaged");
+    return lrWrongPassword;
+  }
   if (FTrailer->FindIndexByKeyName("ID") < 0) {
     // Without /ID the keys hold only while nothing changes: decrypt it all now.
     Decrypt();

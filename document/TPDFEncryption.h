@@ -11,6 +11,7 @@ struct TPDFEncryption {
   bool DictionaryPresent = false;  // an /Encrypt entry of any kind
   bool Extracted = false;          // reflects the current trailer
   int32_t Length = 0;              // key bits as this handler takes them
+  bool LengthUncertain = false;    // RC4 key bits assumed or named where 128 is also tried
   int32_t R = 0;                   // only when understood
   int32_t V = 0;                   // non-zero exactly when understood
   std::string O;

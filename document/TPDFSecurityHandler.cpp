@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "crypto/AESStrings.h"
@@ -75,6 +76,17 @@ int32_t EntryInteger(const TPDFDictionary* Dict, std::string_view Key, int32_t D
 std::string EntryString(const TPDFDictionary* Dict, std::string_view Key) {
   const TPDFString* Value = As<TPDFString>(Dict->FindValueByKeyName(Key, true));
   return Value != nullptr ? Value->AsString() : std::string();
+}
+
+// Key bits an RC4 /Length names: 40 to 128 in steps of 8 are bits, 5 to 16
+// are bytes (some writers count bytes in a crypt filter); 0 for anything else.
+int32_t KeyBitsOfLength(const TPDFDictionary* Dict) {
+  const TPDFNumeric* Value = As<TPDFNumeric>(Dict->FindValueByKeyName("Length", true));
+  if (Value == nullptr) return 0;
+  const int64_t Length = Value->AsInt64();
+  if (Length >= 40 && Length <= 128 && Length % 8 == 0) return int32_t(Length);
+  if (Length >= 5 && Length <= 16) return int32_t(Length * 8);
+  return 0;
 }
 
 TPDFObject* FirstOf(TPDFObject* Value) {
@@ -159,6 +171,7 @@ void TPDFSecurityHandler::ExtractEncryption() {
       Store(40, eaRC4);
     } else if ((V == 1 && R == 3) || (V == 2 && (R == 2 || R == 3))) {
       Store(Length, eaRC4);
+      FEncryption.LengthUncertain = As<TPDFNumeric>(Dict->FindValueByKeyName("Length", true)) == nullptr;
     } else if ((V == 4 && R == 4) || (V == 5 && (R == 5 || R == 6))) {
       if (const TPDFBoolean* Meta = As<TPDFBoolean>(Dict->FindValueByKeyName("EncryptMetadata", true)))
         FEncryption.EncryptMetadata = Meta->AsBoolean();
@@ -171,7 +184,12 @@ void TPDFSecurityHandler::ExtractEncryption() {
           Store(128, eaAES128);
           FEncryptionStrength = esAES128Bit;
         } else if (V == 4 && CFM == "V2") {
-          Store(EntryInteger(StdCF, "Length", 5) * 8, eaRC4);
+          // A filter that names no length takes the dictionary's.
+          int32_t Bits = KeyBitsOfLength(StdCF);
+          if (Bits == 0) Bits = KeyBitsOfLength(Dict);
+          Store(Bits != 0 ? Bits : 40, eaRC4);
+          // Readers differ on crypt filter lengths; many take 128 bits.
+          FEncryption.LengthUncertain = Bits != 128;
         } else if (V == 5 && CFM == "AESV3") {
           Store(256, eaAES256);
           FEncryption.OE = EntryString(Dict, "OE");
@@ -358,8 +376,9 @@ bool TPDFSecurityHandler::CheckAES256User(const std::string& Password) {
   // Only the first 32 bytes of /UE count; fewer cannot hold the key.
   if (FEncryption.UE.size() < 32) return false;
   const std::string KeyKey = Hash256(Password + SliceOrZeros(U, 40, 8), Password, std::string_view());
-  FEncryptionKey = AESDecryptCBC(KeyKey, std::string(16, '\0'), std::string_view(FEncryption.UE).substr(0, 32));
-  ReadPerms();
+  std::string Key = AESDecryptCBC(KeyKey, std::string(16, '\0'), std::string_view(FEncryption.UE).substr(0, 32));
+  if (!KeyMatchesPerms(Key)) return false;
+  FEncryptionKey = std::move(Key);
   return true;
 }
 
@@ -370,20 +389,24 @@ bool TPDFSecurityHandler::CheckAES256Owner(const std::string& Password) {
   if (O.size() < 32 || Hash.compare(0, 32, O, 0, 32) != 0) return false;
   if (FEncryption.OE.size() < 32) return false;
   const std::string KeyKey = Hash256(Password + SliceOrZeros(O, 40, 8) + U48, Password, U48);
-  FEncryptionKey = AESDecryptCBC(KeyKey, std::string(16, '\0'), std::string_view(FEncryption.OE).substr(0, 32));
-  ReadPerms();
+  std::string Key = AESDecryptCBC(KeyKey, std::string(16, '\0'), std::string_view(FEncryption.OE).substr(0, 32));
+  if (!KeyMatchesPerms(Key)) return false;
+  FEncryptionKey = std::move(Key);
   return true;
 }
 
-void TPDFSecurityHandler::ReadPerms() {
+bool TPDFSecurityHandler::KeyMatchesPerms(const std::string& Key) {
   // A block under 16 bytes carries nothing to check.
-  if (FEncryption.Perms.size() < 16) return;
+  if (FEncryption.Perms.size() < 16) return true;
   const std::string Plain =
-      AESDecryptCBC(FEncryptionKey, std::string(16, '\0'), std::string_view(FEncryption.Perms).substr(0, 16));
-  if (Plain.size() < 12 || Plain.compare(9, 3, "adb") != 0) return;
+      AESDecryptCBC(Key, std::string(16, '\0'), std::string_view(FEncryption.Perms).substr(0, 16));
   uint32_t P = 0;
-  for (int I = 3; I >= 0; --I) P = (P << 8) | uint8_t(Plain[size_t(I)]);
-  if (P != FEncryption.P) FEncryption.P = P;
+  for (int I = 3; I >= 0 && Plain.size() >= 12; --I) P = (P << 8) | uint8_t(Plain[size_t(I)]);
+  // ISO 32000-2, algorithm 13: a password that matches /U or /O but unlocks
+  // a key that /Perms disowns means a damaged /UE or /OE.
+  if (Plain.size() >= 12 && Plain.compare(9, 3, "adb") == 0 && P == FEncryption.P) return true;
+  FKeyDamaged = true;
+  return false;
 }
 
 std::string TPDFSecurityHandler::CalculateVer6Hash(std::string_view SHAInput, std::string_view PasswordA,
@@ -420,8 +443,7 @@ void TPDFSecurityHandler::CheckPasswords(const std::u16string& Password) {
     FPassword = Password;
     FIndObjEncKey = FEncryptionKey;
   }
-  const bool AES256 = FEncryptionStrength == esAES256Bit || FEncryptionStrength == esAES256BitAcroX;
-  if (CheckOwnerPassword(Password) && (!AES256 || !Password.empty())) {
+  if (CheckOwnerPassword(Password)) {
     FIsOwnerPassword = true;
     FPassword = Password;
     FIndObjEncKey = FEncryptionKey;
@@ -433,6 +455,20 @@ void TPDFSecurityHandler::CheckPasswords(const std::u16string& Password) {
 }
 
 bool TPDFSecurityHandler::CheckLoadPasswords(const std::u16string& Password) {
+  FKeyDamaged = false;
+  if (TryLoadPasswords(Password)) return true;
+  // Writers that leave /Length out (or misspell it, or mislabel a crypt
+  // filter) mostly made a 128-bit key.
+  if (GetEncrypted() != peEncrypted || !FEncryption.LengthUncertain || FEncryption.R < 3) return false;
+  const int32_t Named = FEncryption.Length;
+  FEncryption.Length = 128;
+  if (TryLoadPasswords(Password)) return true;
+  FEncryption.Length = Named;
+  SetStrengthFromRecord();
+  return false;
+}
+
+bool TPDFSecurityHandler::TryLoadPasswords(const std::u16string& Password) {
   CheckPasswords(std::u16string());
   FUserPasswordBlank = FIsUserPassword;
   CheckPasswords(Password);
@@ -562,5 +598,6 @@ void TPDFSecurityHandler::Clear() {
   FIsUserPassword = false;
   FIsOwnerPassword = false;
   FDocumentDecrypted = false;
+  FKeyDamaged = false;
   FEncryption = TPDFEncryption();
 }

@@ -63,7 +63,11 @@ public:
   bool CheckOwnerPassword(const std::u16string& Password);
   // The password phase of opening: the empty password, then the given one.
   // False when the given one is neither the user nor the owner password.
+  // An RC4 file without a usable /Length that fails at 40 bits is tried at 128.
   bool CheckLoadPasswords(const std::u16string& Password);
+  // The last password phase met an AES-256 key that /Perms disowns: a
+  // password matched, but /UE or /OE is damaged.
+  bool KeyDamaged() const { return FKeyDamaged; }
   // The 8-bit password of the key computations: UTF-8 cut to 127 bytes for
   // AES-256, else the ANSI code page ("?" for characters it lacks).
   std::string PasswordBytes(const std::u16string& Password);
@@ -101,8 +105,10 @@ private:
   void SetStrengthFromRecord();
   bool CheckAES256User(const std::string& Password);
   bool CheckAES256Owner(const std::string& Password);
-  // Takes P from a decrypted /Perms block that carries "adb".
-  void ReadPerms();
+  // Key decrypts /Perms to its marker and /P; when not, the file is marked
+  // damaged.
+  bool KeyMatchesPerms(const std::string& Key);
+  bool TryLoadPasswords(const std::u16string& Password);
   std::string Hash256(std::string_view Input, std::string_view Password, std::string_view UK) const;
   bool RevisionThreeOrLater() const;
   // First /ID element when the trailer has /ID, else empty.
@@ -116,6 +122,7 @@ private:
   bool FUserPasswordBlank = false;
   bool FOwnerPasswordBlank = false;
   bool FDocumentDecrypted = false;
+  bool FKeyDamaged = false;
   std::string FIndObjEncKey;
   std::string FEncryptionKey;
   uint32_t FPermKey = 0;

@@ -42,11 +42,6 @@ TSecurityFacts SecurityFactsOf(TPDFDocument& Document) {
   facts.KeyLength = Document.EncryptionStrength();
   facts.Algorithm = Document.EncryptionAlgorithm();
   facts.Revision = record.R;
-  // The RC4 crypt filter's /Length is taken as bytes; one from 40 to 128 was
-  // written in bits.
-  if (facts.Algorithm == 1 && record.V == 4 && facts.KeyLength / 8 >= 40 && facts.KeyLength / 8 <= 128) {
-    facts.KeyLength /= 8;
-  }
   facts.Permissions = Document.PermissionsKey();
   facts.HasUserPassword = Document.HasUserPassword();
   facts.HasOwnerPassword = Document.HasOwnerPassword();

@@ -196,12 +196,10 @@ TEST(DecryptObjectByNumber, DoesNothingWithoutEncryption) {
 // ---- Corpus ------------------------------------------------------------------------
 
 // By the handler's own key-length rules (see its unit tests): the empty
-// password matches the first's /U with the 48-bit key its /StdCF /Length
-// names, but its object streams do not inflate with that key, so no catalog
-// is found (qpdf refuses the password); no password opens the second, which
-// qpdf opens.
-const std::map<std::string, TYztLoadResult> kUnlikeQpdf{{"pdfjs-issue19484_2.pdf", lrError},
-                                                        {"qpdf-bad-encryption-length.pdf", lrWrongPassword}};
+// password matches /U with the 48-bit key its /StdCF /Length names, but its
+// object streams do not inflate with that key, so no catalog is found (qpdf
+// refuses the password).
+const std::map<std::string, TYztLoadResult> kUnlikeQpdf{{"pdfjs-issue19484_2.pdf", lrError}};
 
 TEST(DocumentCorpus, EncryptedFilesOpenAsQpdfOpensThem) {
   const auto Passwords = CorpusPasswords();

@@ -111,7 +111,6 @@ TEST_P(QpdfEncryptedTest, ReadsTheEncryptDictionary) {
 
 TEST_P(QpdfEncryptedTest, ChecksPasswordsAsTheLoadRoadDoes) {
   const TPasswordCase& P = Passwords();
-  const bool AES256 = Strength().KeyBits == 256;
   struct TTry {
     std::string Password;
     bool Opens, IsUser, IsOwner;
@@ -119,9 +118,10 @@ TEST_P(QpdfEncryptedTest, ChecksPasswordsAsTheLoadRoadDoes) {
   // qpdf makes the owner password the user password when it is empty.
   const std::string Owner = P.Owner.empty() ? P.User : P.Owner;
   std::vector<TTry> Tries{
-      {"", P.User.empty(), P.User.empty(), Owner.empty() && !AES256},
+      // The empty owner password counts at every revision (R6 as R2 to R4).
+      {"", P.User.empty(), P.User.empty(), Owner.empty()},
       {"wrong", false, false, false},
-      {Owner, true, Owner == P.User, !(AES256 && Owner.empty())},
+      {Owner, true, Owner == P.User, true},
   };
   if (!P.User.empty()) Tries.push_back({P.User, true, true, P.User == Owner});
   for (const TTry& T : Tries) {
@@ -210,6 +210,26 @@ INSTANTIATE_TEST_SUITE_P(
         TDictCase{"<< /Filter /Standard /V 4 /R 4 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /V2 /Length 16 >> "
                   ">> >>",
                   peEncrypted, 128, 1, 4},
+        // A crypt filter's /Length: 40 to 128 in steps of 8 are bits, 5 to 16
+        // bytes; without a usable one the dictionary's /Length counts.
+        TDictCase{"<< /Filter /Standard /V 4 /R 4 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /V2 /Length 40 >> "
+                  ">> >>",
+                  peEncrypted, 40, 1, 4},
+        TDictCase{"<< /Filter /Standard /V 4 /R 4 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /V2 /Length 64 >> "
+                  ">> >>",
+                  peEncrypted, 64, 1, 4},
+        TDictCase{"<< /Filter /Standard /V 4 /R 4 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /V2 /Length 5 >> "
+                  ">> >>",
+                  peEncrypted, 40, 1, 4},
+        TDictCase{"<< /Filter /Standard /V 4 /R 4 /Length 128 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /V2 >> "
+                  ">> >>",
+                  peEncrypted, 128, 1, 4},
+        TDictCase{"<< /Filter /Standard /V 4 /R 4 /Length 56 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /V2 "
+                  "/Length 300000000 >> >> >>",
+                  peEncrypted, 56, 1, 4},
+        TDictCase{"<< /Filter /Standard /V 4 /R 4 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /V2 /Length 41 >> "
+                  ">> >>",
+                  peEncrypted, 40, 1, 4},
         TDictCase{"<< /Filter /Standard /V 5 /R 6 /Length 128 /StmF /StdCF /StrF /StdCF /CF << /StdCF << /CFM /AESV3 "
                   ">> >> >>",
                   peEncrypted, 256, 3, 6},
@@ -408,13 +428,34 @@ TEST_F(DecryptionRulesTest, ShortUEOrOEFailsTheCheck) {
   }
 }
 
-TEST_F(DecryptionRulesTest, PermsReplacesPButNotThePermissionKey) {
-  TEncryptedFile File(Text);
-  TPDFDictionary* Encrypt = As<TPDFDictionary>(File.Trailer->FindValueByKeyName("Encrypt", true));
-  Encrypt->Add("P", File.Doc.Structure().NewNumeric(-3904));
-  ASSERT_TRUE(File.Security.CheckLoadPasswords(u"u"));
-  EXPECT_EQ(File.Security.Encryption().P, 0xFFFFFFFCu);  // what /Perms holds
-  EXPECT_EQ(File.Security.PermKey(), 0xFFFFF0C0u);
+// ISO 32000-2 algorithm 13: the key a password unlocks must decrypt /Perms
+// to "adb" and /P; a damaged /UE or /OE gives a key that does not.
+TEST_F(DecryptionRulesTest, AKeyThatPermsDisownsIsDamaged) {
+  struct TCase {
+    const char* Entry;  // a byte of it flipped; /P is replaced instead
+    bool UserOpens, OwnerOpens;
+  };
+  for (const TCase& C : std::vector<TCase>{
+           {"UE", false, true}, {"OE", true, false}, {"Perms", false, false}, {"P", false, false}}) {
+    SCOPED_TRACE(C.Entry);
+    for (const char16_t* Password : {u"u", u"o"}) {
+      TEncryptedFile File(Text);
+      TPDFDictionary* Encrypt = As<TPDFDictionary>(File.Trailer->FindValueByKeyName("Encrypt", true));
+      if (std::string(C.Entry) == "P") {
+        Encrypt->Add("P", File.Doc.Structure().NewNumeric(-3904));
+      } else {
+        TPDFString* Value = As<TPDFString>(Encrypt->FindValueByKeyName(C.Entry, false));
+        ASSERT_NE(Value, nullptr);
+        std::string Bytes = Value->AsString();
+        Bytes[0] = char(Bytes[0] ^ 0x01);
+        Value->SetTo(Bytes);
+      }
+      const bool Opens = Password[0] == u'u' ? C.UserOpens : C.OwnerOpens;
+      EXPECT_EQ(File.Security.CheckLoadPasswords(Password), Opens);
+      EXPECT_EQ(File.Security.KeyDamaged(), !Opens);
+      EXPECT_EQ(File.Security.IndObjEncKey().empty(), !Opens);
+    }
+  }
 }
 
 TEST_F(DecryptionRulesTest, ShortPermsIsIgnored) {
@@ -450,15 +491,13 @@ TEST(DocumentID, ReadsAndMakesTheID) {
 
 // ---- Corpus files ------------------------------------------------------------------
 
-// Where this handler and qpdf part, by design:
-// - pdfjs-issue19484_2.pdf: /V 4 with /CFM /V2 and /StdCF /Length 6 is a
-//   48-bit key, and with it the empty password is the user password; qpdf
-//   takes 128 bits for /V 4 and rejects it.
-// - qpdf-bad-encryption-length.pdf: /V 2 /R 3 without /Length is 40 bits, so
-//   no password matches; qpdf takes 128 bits and opens it.
+// Where this handler and qpdf part, by design: pdfjs-issue19484_2.pdf, /V 4
+// with /CFM /V2 and /StdCF /Length 6, is a 48-bit key, and with it the empty
+// password is the user password; qpdf takes 128 bits for /V 4 and rejects it.
+// (qpdf-bad-encryption-length.pdf, /R 3 with /Length misspelled, fails at 40
+// bits and opens at 128, as in qpdf.)
 const std::map<std::string, bool> kEmptyPasswordOpensUnlikeQpdf{
     {"pdfjs-issue19484_2.pdf", true},
-    {"qpdf-bad-encryption-length.pdf", false},
 };
 
 std::u16string WideOf(const std::string& UTF8) { return UTF8ToWide(UTF8); }
