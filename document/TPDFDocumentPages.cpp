@@ -51,15 +51,28 @@ TPDFDictionary* TPDFDocument::FirstPage() {
   return FirstPageFrom(As<TPDFDictionary>(GetRootDict()->FindValueByKeyName("Pages", true)));
 }
 
+// Depth first: a node that leads to no page (an empty /Kids, a kid that does
+// not resolve) gives way to the next sibling.
 TPDFDictionary* TPDFDocument::FirstPageFrom(TPDFDictionary* Start) {
-  std::unordered_set<const TPDFDictionary*> Visited;
-  for (TPDFDictionary* Node = Start; Node != nullptr && Visited.insert(Node).second;) {
-    const auto* Kids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true));
-    const auto* First = Kids != nullptr ? As<TPDFIndRef>(Kids->GetItem(0)) : nullptr;
-    auto* Kid = First != nullptr ? As<TPDFDictionary>(First->Obj()) : nullptr;
-    if (Kid == nullptr) return nullptr;
+  if (Start == nullptr) return nullptr;
+  struct TFrame {
+    const TPDFArray* Kids;
+    int32_t Index;
+  };
+  std::unordered_set<const TPDFDictionary*> Visited{Start};
+  std::vector<TFrame> Stack;
+  if (const auto* Kids = As<TPDFArray>(Start->FindValueByKeyName("Kids", true))) Stack.push_back({Kids, 0});
+  while (!Stack.empty()) {
+    TFrame& Frame = Stack.back();
+    if (Frame.Index >= Frame.Kids->Count()) {
+      Stack.pop_back();
+      continue;
+    }
+    const auto* Ref = As<TPDFIndRef>(Frame.Kids->GetItem(Frame.Index++));
+    auto* Kid = Ref != nullptr ? As<TPDFDictionary>(Ref->Obj()) : nullptr;
+    if (Kid == nullptr || !Visited.insert(Kid).second) continue;
     if (Kid->DictType() == "Page") return Kid;
-    Node = Kid;
+    if (const auto* Kids = As<TPDFArray>(Kid->FindValueByKeyName("Kids", true))) Stack.push_back({Kids, 0});
   }
   return nullptr;
 }
@@ -89,12 +102,15 @@ TPDFDictionary* TPDFDocument::NextPage(TPDFDictionary* Start, TKidsPositions* Po
       Node = Parent;
       continue;
     }
-    const auto* Next = As<TPDFIndRef>(Kids->GetItem(At + 1));
-    auto* Kid = Next != nullptr ? As<TPDFDictionary>(Next->Obj()) : nullptr;
-    if (Kid == nullptr) return nullptr;
-    const std::string Type = Kid->DictType();
-    if (Type == "Pages") return FirstPageFrom(Kid);
-    return Type == "Page" ? Kid : nullptr;
+    // Siblings that hold no page are stepped over.
+    for (int32_t Next = At + 1; Next < Kids->Count(); ++Next) {
+      const auto* Ref = As<TPDFIndRef>(Kids->GetItem(Next));
+      auto* Kid = Ref != nullptr ? As<TPDFDictionary>(Ref->Obj()) : nullptr;
+      if (Kid == nullptr) continue;
+      if (Kid->DictType() == "Page") return Kid;
+      if (TPDFDictionary* First = FirstPageFrom(Kid)) return First;
+    }
+    Node = Parent;
   }
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_set>
 
@@ -37,10 +38,41 @@ int64_t NodeCount(const TPDFDictionary* Node) {
   return Count != nullptr ? Count->AsInteger() : 0;
 }
 
-// Entry Index as a number, 0 when missing or not a number (references are not followed).
-double NumberItem(const TPDFArray* Array, int32_t Index) {
-  const auto* Number = As<TPDFNumeric>(Array->GetItem(Index));
-  return Number != nullptr ? Number->AsDouble() : 0.0;
+bool HasKids(const TPDFDictionary* Node) { return As<TPDFArray>(Node->FindValueByKeyName("Kids", true)) != nullptr; }
+
+// A /Count read in 64 bits; INT64_MAX for a number no 64-bit integer holds.
+int64_t WideCount(const TPDFNumeric* Count) {
+  return std::fabs(Count->AsDouble()) <= 9e18 ? Count->AsInt64() : std::numeric_limits<int64_t>::max();
+}
+
+// A node's /Count when it can be a number of pages (0 when absent or not a
+// number), -1 when it cannot: negative, or past what a page number holds.
+int64_t UsableCount(const TPDFDictionary* Node) {
+  const auto* Count = As<TPDFNumeric>(Node->FindValueByKeyName("Count", true));
+  if (Count == nullptr) return 0;
+  const int64_t Value = WideCount(Count);
+  return Value >= 0 && Value <= std::numeric_limits<int32_t>::max() ? Value : -1;
+}
+
+constexpr int64_t kMissingKid = -2;
+
+// The pages a /Kids entry claims to hold: 1 for a page, a node's /Count; -1
+// when that claim cannot hold; kMissingKid for a kid that is no dictionary
+// (a placeholder page may come to stand for it). Only inner nodes stay read.
+int64_t KidClaim(TPDFStructure& Arena, const TPDFIndRef* Ref) {
+  TPDFScratchSpan Peek(Arena);
+  const auto* Node = As<TPDFDictionary>(Ref->Obj());
+  if (Node == nullptr) {
+    Peek.Release();
+    return kMissingKid;
+  }
+  const std::string Type = NodeType(Node);
+  if (Type != "Pages") {
+    Peek.Release();
+    return Type == "Page" ? 1 : 0;
+  }
+  const int64_t Claim = UsableCount(Node);
+  return Claim > 0 && !HasKids(Node) ? -1 : Claim;
 }
 
 bool HasLayerMark(const TPDFStream* Stream) {
@@ -76,7 +108,18 @@ TPDFObject* TPDFPageTree::Resolve(TPDFObject* Obj) const {
 
 int32_t TPDFPageTree::GetPageCount() {
   if (FPagesDict == nullptr) return 0;
-  const int32_t Count = std::max(FPagesDict->IntValue("Count", 0), 0);
+  int32_t Count = 0;
+  if (const auto* Number = As<TPDFNumeric>(FPagesDict->FindValueByKeyName("Count", true))) {
+    const int64_t Claimed = WideCount(Number);
+    if (Claimed >= std::numeric_limits<int32_t>::min() && Claimed <= std::numeric_limits<int32_t>::max()) {
+      Count = std::max(static_cast<int32_t>(Claimed), 0);
+    } else {
+      // No tree holds that many pages: count those it does hold.
+      if (!FNumberByWalk) NumberByWalk();
+      WalkPages();
+      Count = static_cast<int32_t>(FWalked.size());
+    }
+  }
   FKnownPages.erase(FKnownPages.upper_bound(Count), FKnownPages.end());
   return Count;
 }
@@ -89,10 +132,13 @@ TPDFDictionary* TPDFPageTree::GetPage(int32_t PageNum) {
   const int32_t Count = GetPageCount();
   if (PageNum < 1 || PageNum > Count) return nullptr;
   FParentNode = FPagesDict;
+  FPlaceholderMade = false;
   TPDFDictionary* Result = nullptr;
   if (auto* Kids = As<TPDFArray>(FPagesDict->FindValueByKeyName("Kids", true))) {
     auto* Ref = As<TPDFIndRef>(Kids->GetItem(PageNum - 1));
-    if (Kids->Count() == Count && Ref != nullptr) {
+    if (FNumberByWalk) {
+      Result = WalkedPage(PageNum);
+    } else if (Kids->Count() == Count && Ref != nullptr) {
       // A flat tree: the page sits at its index.
       FPagePointerArray = Kids;
       FPagePointer = Ref;
@@ -107,11 +153,14 @@ TPDFDictionary* TPDFPageTree::GetPage(int32_t PageNum) {
       } else if (auto* Array = As<TPDFArray>(Target)) {
         Result = FindPageInKids(Array, PageNum);
       }
-    } else {
+    } else if (CountsHold(FPagesDict, Kids)) {
       Result = FindPageInKids(Kids, PageNum);
+    } else {
+      NumberByWalk();
+      Result = WalkedPage(PageNum);
     }
   }
-  if (Result != nullptr) {
+  if (Result != nullptr && !FPlaceholderMade) {
     FKnownPages[PageNum] = Result;
     if (FLogKnown) FKnownSince.push_back(PageNum);
   } else
@@ -157,6 +206,10 @@ TPDFDictionary* TPDFPageTree::FindPageInKids(TPDFArray* Kids, int32_t PageNum) {
         }
         auto* NodeKids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true));
         if (NodeKids == nullptr || !Path.insert(Node).second) continue;
+        if (!CountsHold(Node, NodeKids)) {
+          NumberByWalk();
+          return WalkedPage(PageNum);
+        }
         FParentNode = Node;
         Next = NodeKids;
       } else if (Type == "Page") {
@@ -194,11 +247,109 @@ TPDFDictionary* TPDFPageTree::MakePlaceholderPage() {
   FStructure->OnNewIndObj(this, ObjNum, GenNum, Page);
   PageObjNum = ObjNum;
   PageGenNum = GenNum;
-  // Page numbers behind this kid have moved.
+  // Page numbers behind this kid have moved: the placeholder counts from now on.
+  FKnownPages.clear();
+  FPlaceholderMade = true;
   FPageNumbers.clear();
   FPagesWithKids.clear();
   FPageNumbersBuilt = false;
+  ForgetWalk();
   return Page;
+}
+
+bool TPDFPageTree::CountsHold(const TPDFDictionary* Node, const TPDFArray* Kids) {
+  if (FCountsChecked.count(Node) != 0) return true;
+  const int64_t Count = UsableCount(Node);
+  if (Count < 0) return false;
+  int64_t Claimed = 0;
+  int64_t Missing = 0;
+  for (int32_t I = 0; I < Kids->Count() && Claimed <= Count; ++I) {
+    const auto* Ref = As<TPDFIndRef>(Kids->GetItem(I));
+    if (Ref == nullptr) continue;
+    const int64_t Claim = KidClaim(*FStructure, Ref);
+    if (Claim == kMissingKid)
+      ++Missing;
+    else if (Claim < 0)
+      return false;
+    else
+      Claimed += Claim;
+  }
+  if (Count < Claimed || Count > Claimed + Missing) return false;
+  FCountsChecked.insert(Node);
+  if (FLogKnown) FCheckedSince.push_back(Node);
+  return true;
+}
+
+// Each inner node is entered once, whatever its /Count says, so a cyclic or
+// shared subtree ends the walk.
+void TPDFPageTree::WalkPages() {
+  if (FWalkBuilt) return;
+  FWalkBuilt = true;
+  FWalkBuiltInSpan = FLogKnown;
+  FWalked.clear();
+  FWalkedWithKids.clear();
+  TPDFArray* RootKids = KidsArray();
+  if (RootKids == nullptr || FStructure == nullptr) return;
+  struct TFrame {
+    TPDFArray* Kids;
+    TPDFDictionary* Node;
+    int32_t Index;
+  };
+  std::unordered_set<const TPDFDictionary*> Entered{FPagesDict};
+  std::vector<TFrame> Stack{{RootKids, FPagesDict, 0}};
+  while (!Stack.empty()) {
+    TFrame& Frame = Stack.back();
+    if (Frame.Index >= Frame.Kids->Count()) {
+      Stack.pop_back();
+      continue;
+    }
+    const int32_t Index = Frame.Index++;
+    auto* Ref = As<TPDFIndRef>(Frame.Kids->GetItem(Index));
+    if (Ref == nullptr) continue;
+    TPDFScratchSpan Peek(*FStructure);
+    auto* Node = As<TPDFDictionary>(Ref->Obj());
+    const std::string Type = Node != nullptr ? NodeType(Node) : std::string();
+    if (Type != "Pages") {
+      if (Type == "Page") {
+        if (HasKids(Node)) FWalkedWithKids.insert(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum));
+        FWalked.push_back({Frame.Kids, Index, Frame.Node});
+      }
+      Peek.Release();
+      continue;
+    }
+    auto* NodeKids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true));
+    if (NodeKids != nullptr && Entered.insert(Node).second) Stack.push_back({NodeKids, Node, 0});
+  }
+}
+
+void TPDFPageTree::NumberByWalk() {
+  FNumberByWalk = true;
+  FKnownPages.clear();
+  FPageNumbers.clear();
+  FPagesWithKids.clear();
+  FPageNumbersBuilt = false;
+}
+
+TPDFDictionary* TPDFPageTree::WalkedPage(int32_t PageNum) {
+  WalkPages();
+  if (PageNum < 1 || static_cast<size_t>(PageNum) > FWalked.size()) return nullptr;
+  const TWalkedPage& Walked = FWalked[static_cast<size_t>(PageNum - 1)];
+  auto* Ref = As<TPDFIndRef>(Walked.Kids->GetItem(Walked.Index));
+  if (Ref == nullptr) return nullptr;
+  FPagePointerArray = Walked.Kids;
+  FPagePointer = Ref;
+  PageObjNum = Ref->ObjNum;
+  PageGenNum = Ref->GenNum;
+  FParentNode = Walked.Parent;
+  return As<TPDFDictionary>(Ref->Obj());
+}
+
+void TPDFPageTree::ForgetWalk() {
+  FWalkBuilt = false;
+  FWalked.clear();
+  FWalkedWithKids.clear();
+  FCountsChecked.clear();
+  FNumberByWalk = false;
 }
 
 TPDFStream* TPDFPageTree::NewLayerStream(bool Marked) {
@@ -348,10 +499,12 @@ void TPDFPageTree::ForgetPages() {
   FPageNumbers.clear();
   FPagesWithKids.clear();
   FPageNumbersBuilt = false;
+  ForgetWalk();
 }
 
 void TPDFPageTree::ScratchBegun() {
   FKnownSince.clear();
+  FCheckedSince.clear();
   FLogKnown = true;
 }
 
@@ -378,10 +531,20 @@ void TPDFPageTree::ReleasingScratch() {
     FPagePointerArray = nullptr;
   }
   if (InSpan(FParentNode)) FParentNode = FPagesDict;
+  for (const TPDFDictionary* Node : FCheckedSince)
+    if (FStructure->IsScratch(Node)) FCountsChecked.erase(Node);
+  // A walk made inside the span goes with it; the tree is unchanged, so
+  // whether its counts hold stays known.
+  if (FWalkBuiltInSpan) {
+    const bool ByWalk = FNumberByWalk;
+    ForgetWalk();
+    FNumberByWalk = ByWalk;
+  }
 }
 
 void TPDFPageTree::ScratchEnded() {
   FKnownSince.clear();
+  FCheckedSince.clear();
   FLogKnown = false;
 }
 
@@ -392,8 +555,6 @@ void TPDFPageTree::Decrypt() {
 // ---- Page numbers of references ------------------------------------------------
 
 namespace {
-
-bool HasKids(const TPDFDictionary* Node) { return As<TPDFArray>(Node->FindValueByKeyName("Kids", true)) != nullptr; }
 
 // Numbers rise along a walk unless a node claims a negative /Count; then the
 // first entry found for a number is the one that counts.
@@ -411,21 +572,30 @@ void InPageOrder(TPDFPageTree::TNumberedPages& Pages) {
 // over by its /Count (its pages already have smaller numbers), a node on the
 // current path or without /Kids is passed over without counting.
 // The numbers of pages whose dictionary has /Kids of its own go to WithKids.
+// Hold is cleared when a node's /Count is not what its kids claim (as the
+// lookup checks it): then these numbers are not the lookup's.
 TPDFPageTree::TNumberedPages NumberPages(TPDFStructure& Arena, TPDFArray* Kids, const TPDFDictionary* Root,
-                                         int64_t Hi, std::unordered_set<uint64_t>& WithKids) {
+                                         int64_t Hi, std::unordered_set<uint64_t>& WithKids, bool& Hold) {
   struct TFrame {
     TPDFArray* Kids;
     const TPDFDictionary* Node;
     int32_t Index;
     int64_t Counter;
     int64_t Hi;
+    int64_t Start;
+    int64_t Missing;
   };
   TPDFPageTree::TNumberedPages Pages;
   std::unordered_set<const TPDFDictionary*> Entered{Root};
   std::unordered_set<const TPDFDictionary*> Path{Root};
-  std::vector<TFrame> Stack{{Kids, Root, 0, 0, Hi}};
+  std::vector<TFrame> Stack{{Kids, Root, 0, 0, Hi, 0, 0}};
   while (!Stack.empty()) {
     TFrame& Frame = Stack.back();
+    if (Frame.Index >= Frame.Kids->Count() && Frame.Counter < Frame.Hi) {
+      const int64_t Count = UsableCount(Frame.Node);
+      const int64_t Claimed = Frame.Counter - Frame.Start;
+      if (Count < Claimed || Count > Claimed + Frame.Missing) Hold = false;
+    }
     if (Frame.Index >= Frame.Kids->Count() || Frame.Counter >= Frame.Hi) {
       Path.erase(Frame.Node);
       Stack.pop_back();
@@ -438,6 +608,7 @@ TPDFPageTree::TNumberedPages NumberPages(TPDFStructure& Arena, TPDFArray* Kids, 
     TPDFScratchSpan Peek(Arena);
     const auto* Node = As<TPDFDictionary>(Ref->Obj());
     const std::string Type = Node != nullptr ? NodeType(Node) : std::string();
+    if (Node == nullptr) ++Frame.Missing;
     if (Type == "Page" && HasKids(Node)) WithKids.insert(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum));
     if (Type != "Pages") Peek.Release();
     if (Type == "Page") {
@@ -445,14 +616,15 @@ TPDFPageTree::TNumberedPages NumberPages(TPDFStructure& Arena, TPDFArray* Kids, 
       if (Number >= 1 && Number <= Frame.Hi) Pages.emplace_back(Number, Ref);
     } else if (Type == "Pages") {
       const int64_t N = NodeCount(Node);
-      if (Path.count(Node) != 0) continue;
       auto* NodeKids = As<TPDFArray>(Node->FindValueByKeyName("Kids", true));
+      if (UsableCount(Node) < 0 || (N != 0 && (NodeKids == nullptr || Path.count(Node) != 0))) Hold = false;
+      if (Path.count(Node) != 0) continue;
       if (NodeKids == nullptr) continue;
       const int64_t Start = Frame.Counter;
       Frame.Counter += N;
       if (!Entered.insert(Node).second) continue;
       Path.insert(Node);
-      Stack.push_back({NodeKids, Node, 0, Start, std::min(Frame.Hi, Start + N)});
+      Stack.push_back({NodeKids, Node, 0, Start, std::min(Frame.Hi, Start + N), Start, 0});
     }
   }
   InPageOrder(Pages);
@@ -466,15 +638,34 @@ TPDFPageTree::TNumberedPages TPDFPageTree::PagesByNumber() {
   TPDFArray* Kids = KidsArray();
   const int32_t Count = GetPageCount();
   if (Kids == nullptr || Count < 1) return {};
-  if (Kids->Count() != Count) return NumberPages(*FStructure, Kids, FPagesDict, Count, FPagesWithKids);
+  if (!FNumberByWalk && Kids->Count() != Count) {
+    bool Hold = true;
+    TNumberedPages Numbered = NumberPages(*FStructure, Kids, FPagesDict, Count, FPagesWithKids, Hold);
+    if (Hold) return Numbered;
+    NumberByWalk();
+  }
+  if (FNumberByWalk) {
+    WalkPages();
+    TNumberedPages Pages;
+    Pages.reserve(std::min(FWalked.size(), static_cast<size_t>(Count)));
+    for (size_t I = 0; I < FWalked.size() && I < static_cast<size_t>(Count); ++I) {
+      if (auto* Ref = As<TPDFIndRef>(FWalked[I].Kids->GetItem(FWalked[I].Index)))
+        Pages.emplace_back(static_cast<int64_t>(I + 1), Ref);
+    }
+    FPagesWithKids = FWalkedWithKids;
+    return Pages;
+  }
   // A flat tree: entry n-1 is page n unless the lookup walks instead.
   TNumberedPages Pages;
   Pages.reserve(static_cast<size_t>(Count));
   std::map<const TPDFArray*, TNumberedPages> Walked;
   auto Note = [&](TPDFArray* Array, int64_t Number) {
     auto It = Walked.find(Array);
-    if (It == Walked.end())
-      It = Walked.emplace(Array, NumberPages(*FStructure, Array, FPagesDict, Count, FPagesWithKids)).first;
+    if (It == Walked.end()) {
+      // The lookup trusts a flat tree's entries; so do these numbers.
+      bool Hold = true;
+      It = Walked.emplace(Array, NumberPages(*FStructure, Array, FPagesDict, Count, FPagesWithKids, Hold)).first;
+    }
     const TNumberedPages& Numbered = It->second;
     const auto Found = std::lower_bound(Numbered.begin(), Numbered.end(), Number,
                                         [](const auto& Entry, int64_t Wanted) { return Entry.first < Wanted; });
@@ -516,9 +707,9 @@ std::vector<TPDFIndRef*> TPDFPageTree::PageRefsInOrder() {
 }
 
 void TPDFPageTree::BuildPageNumbers() {
+  const TNumberedPages Pages = PagesByNumber();
   FPageNumbers.clear();
   FPageNumbersBuilt = true;
-  const TNumberedPages Pages = PagesByNumber();
   FPageNumbers.reserve(Pages.size());
   for (const auto& [Number, Ref] : Pages)
     FPageNumbers.emplace(TPDFIndRef::NumbersKey(Ref->ObjNum, Ref->GenNum), static_cast<int32_t>(Number));
@@ -552,7 +743,7 @@ double TPDFPageTree::MeasureBox(bool Width) {
   double Answer = 0.0;
   if (const TPDFArray* Box = FindMediaBox()) {
     const int32_t First = Width ? 0 : 1;
-    Answer = std::fabs(NumberItem(Box, First + 2) - NumberItem(Box, First));
+    Answer = std::fabs(Box->GetNumberAt(First + 2, 0.0) - Box->GetNumberAt(First, 0.0));
   } else {
     GetDefaultPageSize();
     FPageDict->PurgeKey("MediaBox");
@@ -581,8 +772,8 @@ void TPDFPageTree::GetDefaultPageSize() {
   DefaultPageHeight = kDefaultHeight;
   if (FPagesDict == nullptr) return;
   if (const auto* Box = As<TPDFArray>(FPagesDict->FindValueByKeyName("MediaBox", false))) {
-    DefaultPageWidth = std::fabs(NumberItem(Box, 2) - NumberItem(Box, 0));
-    DefaultPageHeight = std::fabs(NumberItem(Box, 3) - NumberItem(Box, 1));
+    DefaultPageWidth = std::fabs(Box->GetNumberAt(2, 0.0) - Box->GetNumberAt(0, 0.0));
+    DefaultPageHeight = std::fabs(Box->GetNumberAt(3, 0.0) - Box->GetNumberAt(1, 0.0));
   }
 }
 
@@ -810,6 +1001,8 @@ bool TPDFPageTree::DeleteLayer() {
   FPageContent.erase(FPageContent.begin() + (FLayer - 1));
   if (FLayer >= Contents->Count()) --FLayer;
   if (FLayer < 1) FLayer = 1;
+  // No layer is left to load: the deleted text must not stay drawable.
+  if (FPageContent.empty()) LoadPainter(std::string());
   SetLayer(FLayer);
   return true;
 }
@@ -819,7 +1012,7 @@ bool TPDFPageTree::CombineLayers() {
   if (FPageDict == nullptr) return false;
   auto* Contents = As<TPDFArray>(FPageDict->FindValueByKeyName("Contents", true));
   if (Contents == nullptr) return false;
-  if (FPageContent.empty()) return true;
+  if (FPageContent.empty()) return false;
   std::string Text;
   for (int32_t I = 0; I < GetLayerCount(); ++I) {
     FLayer = I + 1;

@@ -194,6 +194,15 @@ private:
   TPDFObject* Resolve(TPDFObject* Obj) const;
   // The lookup of page PageNum below Kids with a running counter.
   TPDFDictionary* FindPageInKids(TPDFArray* Kids, int32_t PageNum);
+  // Whether Node's /Count is the sum of what its /Kids claim; checked once
+  // per node, so that lookups trust the counts only where they add up.
+  bool CountsHold(const TPDFDictionary* Node, const TPDFArray* Kids);
+  // One walk of the whole tree that ignores /Count; built on first need.
+  void WalkPages();
+  // From now on pages are numbered by the walk.
+  void NumberByWalk();
+  TPDFDictionary* WalkedPage(int32_t PageNum);
+  void ForgetWalk();
   TPDFDictionary* MakePlaceholderPage();
   TPDFStream* NewLayerStream(bool Marked);
   TPDFIndRef* RegisterStream(TPDFStream* Stream);
@@ -241,4 +250,21 @@ private:
   bool FPageNumbersBuilt = false;
   // Keys of the numbered references whose dictionary has /Kids; few or none.
   std::unordered_set<uint64_t> FPagesWithKids;
+  // A /Kids entry the walk found a page through, and the node holding it.
+  struct TWalkedPage {
+    TPDFArray* Kids;
+    int32_t Index;
+    TPDFDictionary* Parent;
+  };
+  std::vector<TWalkedPage> FWalked;
+  std::unordered_set<uint64_t> FWalkedWithKids;
+  bool FWalkBuilt = false;
+  bool FWalkBuiltInSpan = false;
+  // Set once the counts are found not to add up: lookups then read the walk.
+  bool FNumberByWalk = false;
+  // Set when a placeholder page is made: the lookup that made it answers
+  // by the numbers from before it.
+  bool FPlaceholderMade = false;
+  std::unordered_set<const TPDFDictionary*> FCountsChecked;
+  std::vector<const TPDFDictionary*> FCheckedSince;
 };

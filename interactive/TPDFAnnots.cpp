@@ -35,12 +35,6 @@ const TPDFString* StringOf(const TPDFDictionary* Dict, std::string_view Key) {
 
 const TPDFName* NameOf(const TPDFDictionary* Dict, std::string_view Key) { return As<TPDFName>(Followed(Dict, Key)); }
 
-// Number element Index of Array, 0 when missing or not a number.
-double NumberAt(const TPDFArray* Array, int32_t Index) {
-  const auto* Number = As<TPDFNumeric>(Array->GetItemFollowed(Index));
-  return Number != nullptr ? Number->AsDouble() : 0.0;
-}
-
 // The string under Key, made a literal string first when missing or of another kind.
 TPDFString* EnsureString(TPDFDictionary* Dict, const std::string& Key) {
   auto* String = As<TPDFString>(Dict->FindValueByKeyName(Key, true));
@@ -158,7 +152,8 @@ void TPDFAnnots::AnalyseAnnot(int32_t Index) {
     for (const auto& [Key, Tag] : Texts2)
       if (const TPDFString* S = StringOf(Annot, Key)) AddString(Tag, S->AsTextString());
     if (const TPDFArray* Rect = ArrayOf(Annot, "Rect")) {
-      const double X1 = NumberAt(Rect, 0), Y1 = NumberAt(Rect, 1), X2 = NumberAt(Rect, 2), Y2 = NumberAt(Rect, 3);
+      const double X1 = Rect->GetNumberAt(0, 0.0), Y1 = Rect->GetNumberAt(1, 0.0);
+      const double X2 = Rect->GetNumberAt(2, 0.0), Y2 = Rect->GetNumberAt(3, 0.0);
       AddDouble(105, std::min(X1, X2));
       AddDouble(106, std::max(Y1, Y2));
       AddDouble(107, std::max(X1, X2) - std::min(X1, X2));
@@ -209,7 +204,7 @@ void TPDFAnnots::AnalyseAction(TPDFDictionary* Action) {
     FileSpec(115, 130);
     const TPDFArray* D = ArrayOf(Action, "D");
     if (D != nullptr && D->Count() > 0)
-      if (const auto* Page = As<TPDFNumeric>(D->GetItemFollowed(0))) AddInteger(116, Page->AsInteger() + 1);
+      if (const auto* Page = As<TPDFNumeric>(D->GetItemFollowed(0))) AddInteger(116, static_cast<int32_t>(static_cast<uint32_t>(Page->AsInteger()) + 1u));
     NewWindow();
   }
 }
@@ -288,7 +283,7 @@ double TPDFAnnots::GetAnnotQuadPoints(int32_t Index, int32_t QuadNumber, int32_t
   if (Quads == nullptr) return 0.0;
   const int64_t Pos = QuadPosition(8 * (static_cast<int64_t>(QuadNumber) - 1), PointNumber);
   if (Pos < 0 || Pos >= Quads->Count()) return 0.0;
-  return NumberAt(Quads, static_cast<int32_t>(Pos));
+  return Quads->GetNumberAt(static_cast<int32_t>(Pos), 0.0);
 }
 
 std::string TPDFAnnots::AnnotSubtype(int32_t Index) const {

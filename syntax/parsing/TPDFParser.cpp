@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -435,34 +436,69 @@ int32_t DigitRunValue(std::string_view Run) {
 // Decimals shorter than this are finite whatever their digits.
 constexpr size_t kAlwaysFiniteDecimal = 300;
 
-// The general decimal reader's arithmetic for a number of at most 15
-// digits on either side of its dot, where every step of it is exact: the
-// same value, without its scanning. False for any other text.
-bool ShortDecimalValue(std::string_view Raw, double& Value) {
+// Sign and digits read exactly, as a 64-bit integer; no digits read as 0.
+// False when the value does not fit.
+bool IntegerValue(std::string_view Raw, int64_t& Value) {
   size_t I = 0;
   const bool Negative = !Raw.empty() && Raw[0] == '-';
-  if (Negative) ++I;
-  constexpr size_t kExactDigits = 15;
-  uint64_t Whole = 0;
-  const size_t WholeStart = I;
-  for (; I < Raw.size() && IsDigit(Raw[I]); ++I) Whole = Whole * 10 + static_cast<uint64_t>(Raw[I] - '0');
-  if (I - WholeStart > kExactDigits) return false;
-  double Result = static_cast<double>(Whole);
-  if (I < Raw.size() && Raw[I] == '.') {
-    ++I;
-    uint64_t Fraction = 0;
-    double Scale = 1;
-    const size_t FractionStart = I;
-    for (; I < Raw.size() && IsDigit(Raw[I]); ++I) {
-      Fraction = Fraction * 10 + static_cast<uint64_t>(Raw[I] - '0');
-      Scale *= 10;
-    }
-    if (I - FractionStart > kExactDigits) return false;
-    Result += static_cast<double>(Fraction) / Scale;
+  if (!Raw.empty() && (Raw[0] == '-' || Raw[0] == '+')) ++I;
+  constexpr uint64_t kMostPositive = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  const uint64_t Most = Negative ? kMostPositive + 1 : kMostPositive;
+  uint64_t Magnitude = 0;
+  for (; I < Raw.size(); ++I) {
+    if (!IsDigit(Raw[I])) return false;
+    const uint64_t Digit = static_cast<uint64_t>(Raw[I] - '0');
+    if (Magnitude > (Most - Digit) / 10) return false;
+    Magnitude = Magnitude * 10 + Digit;
   }
-  if (I != Raw.size()) return false;
-  Value = Negative ? -Result : Result;
+  Value = static_cast<int64_t>(Negative ? 0 - Magnitude : Magnitude);
   return true;
+}
+
+// The double nearest to a decimal text of sign, digits and one dot, so that
+// the shortest text written for a value reads back to it. A leading or
+// trailing dot reads as with a zero beside it.
+double DecimalValue(std::string_view Raw) {
+  // Up to 15 significant digits and 22 decimals both the digits and the
+  // power of ten are exact doubles: one division rounds correctly.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int32_t kExactDigits = 15;
+  constexpr int32_t kExactDecimals = 22;
+  size_t I = 0;
+  const bool Negative = !Raw.empty() && Raw[0] == '-';
+  if (!Raw.empty() && (Raw[0] == '-' || Raw[0] == '+')) ++I;
+  uint64_t Digits = 0;
+  int32_t Significant = 0;
+  int32_t Decimals = -1;  // counted from the dot on
+  bool Exact = true;
+  for (; I < Raw.size(); ++I) {
+    const char C = Raw[I];
+    if (C == '.') {
+      if (Decimals >= 0) return ParseDecimal(Raw);
+      Decimals = 0;
+      continue;
+    }
+    if (!IsDigit(C)) return ParseDecimal(Raw);
+    if (Decimals >= 0) ++Decimals;
+    if (Digits != 0 || C != '0') ++Significant;
+    if (Significant > kExactDigits) {
+      Exact = false;
+      break;
+    }
+    Digits = Digits * 10 + static_cast<uint64_t>(C - '0');
+  }
+  if (Exact && Decimals <= kExactDecimals) {
+    const double Value = static_cast<double>(Digits) / kPowers[Decimals > 0 ? Decimals : 0];
+    return Negative ? -Value : Value;
+  }
+  double Value = 0;
+  // from_chars takes a minus sign only.
+  const std::string_view Body = Raw.substr(!Raw.empty() && Raw[0] == '+' ? 1 : 0);
+  const auto Result = std::from_chars(Body.data(), Body.data() + Body.size(), Value, std::chars_format::fixed);
+  // Out of a double's range, or a text it does not take: the tolerant reader.
+  if (Result.ec != std::errc() || Result.ptr != Body.data() + Body.size()) return ParseDecimal(Raw);
+  return Value;
 }
 
 }  // namespace
@@ -475,8 +511,10 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
   size_t End = Start;
   int32_t Run = 0;
   while (End < N && End - Start < 9 && IsDigit(FSource[End])) Run = Run * 10 + (FSource[End++] - '0');
-  if (End > Start && End - Start <= 8 && (End == N || (FSource[End] != '.' && FSource[End] != 'E')))
-    return FinishNumberOrRef(Run, false, End);
+  if (End > Start && End - Start <= 8 && (End == N || (FSource[End] != '.' && FSource[End] != 'E'))) {
+    const int64_t Integer = Run;
+    return FinishNumberOrRef(Run, false, End, &Integer);
+  }
   End = Start + 1;
   bool Dot = FSource[Start] == '.';
   bool HasE = false;
@@ -514,20 +552,16 @@ TPDFObject* TPDFParser::ParseNumberOrRef() {
     // A value read past is not kept, and a decimal this short always reads:
     // nothing is left to find out.
     Value = 0;
-  } else if (!HasDot && Raw.size() <= 8 && !Raw.empty() && IsDigit(Raw.front())) {
-    // Most numbers are a few plain digits.
-    Value = DigitRunValue(Raw);
-  } else if (!HasDot && Raw.size() < 9) {
-    Value = StrToIntDefA(Raw, 0);
-  } else if (!ShortDecimalValue(Raw, Value)) {
-    // A leading or trailing dot reads as with a zero beside it.
-    Value = ParseDecimal(Raw);
+  } else if (int64_t Integer; !HasDot && IntegerValue(Raw, Integer)) {
+    return FinishNumberOrRef(static_cast<double>(Integer), false, End, &Integer);
+  } else {
+    Value = DecimalValue(Raw);
   }
   if (!std::isfinite(Value)) throw EEngineError("Number out of range");
   return FinishNumberOrRef(Value, HasDot, End);
 }
 
-TPDFObject* TPDFParser::FinishNumberOrRef(double Value, bool HasDot, size_t End) {
+TPDFObject* TPDFParser::FinishNumberOrRef(double Value, bool HasDot, size_t End, const int64_t* Integer) {
   const size_t N = FSource.size();
   FPos = End;
   if (!HasDot) {
@@ -554,6 +588,10 @@ TPDFObject* TPDFParser::FinishNumberOrRef(double Value, bool HasDot, size_t End)
   }
   if (Discarding()) return &FStandIns->Value;
   TPDFNumeric* Result = FStructure.NewNumeric(Value);
+  if (Integer != nullptr)
+    Result->SetReadInteger(*Integer);
+  else
+    Result->SetReadReal(Value);
   Result->SetChanged(false);
   return Result;
 }

@@ -54,7 +54,8 @@ private:
   TPDFObject* ParseArray(int32_t Depth);
   TPDFObject* ParseNumberOrRef();
   // A number read up to End, or the reference it starts.
-  TPDFObject* FinishNumberOrRef(double Value, bool HasDot, size_t End);
+  // Integer, when given, is the exact value of integer text.
+  TPDFObject* FinishNumberOrRef(double Value, bool HasDot, size_t End, const int64_t* Integer = nullptr);
   TPDFObject* ParseLiteralString();
   TPDFObject* ParseHexString();
   TPDFObject* ParseName();

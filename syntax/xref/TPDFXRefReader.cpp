@@ -58,11 +58,6 @@ bool NumberEntry(const TPDFDictionary* Dict, std::string_view Key, int64_t& Valu
   return true;
 }
 
-int32_t NumberItem(const TPDFArray* Arr, int32_t Index) {
-  const auto* Num = As<TPDFNumeric>(Arr->GetItem(Index));
-  return Num != nullptr ? Num->AsInteger() : 0;
-}
-
 // First occurrence of Key at or after Lower, found incrementally while Text
 // grows: OldSize is how much of Text an earlier call already searched.
 void FindFirstFrom(size_t& Pos, const std::string& Text, std::string_view Key, size_t Lower, size_t OldSize) {
@@ -243,6 +238,9 @@ void TPDFXRefReader::BeginSection(std::vector<TFrame>& Stack) {
   }
   FOnChain.insert(Start);
   if (OnXRefRead) OnXRefRead(Start);
+  const bool XRefStm = Stack.size() >= 2 && Stack[Stack.size() - 2].Phase == phAwaitXRefStm;
+  Stack.back().Section = XRefStm ? Stack[Stack.size() - 2].Section : ++FSections;
+  FSection = Stack.back().Section;
 
   // Start may be off by a few bytes: look for the keywords around it.
   const int64_t Back = std::min<int64_t>(10, Start);
@@ -340,7 +338,7 @@ bool TPDFXRefReader::ReadTableEntries(int64_t& Pos) {
         const int64_t Offset = StrToInt64DefA(View.substr(P, 10), 0);
         const int32_t Gen = StrToIntDefA(View.substr(P + 11, 5), 0);
         const char Type = View[P + 17];
-        if (OnXRefItem) OnXRefItem(static_cast<int32_t>(Obj), Offset, Gen, Type);
+        if (OnXRefItem && !Hidden(Obj, Type)) OnXRefItem(static_cast<int32_t>(Obj), Offset, Gen, Type);
         P += kEntryFields;
         while (P < DataSize && IsPDFWhiteSpace(View[P])) ++P;
       }
@@ -433,6 +431,18 @@ void TPDFXRefReader::PrevStep(std::vector<TFrame>& Stack) {
   PushChild(Stack, Frame.Prev, phAwaitPrev);
 }
 
+bool TPDFXRefReader::Hidden(int64_t Obj, char Type) {
+  if (Obj <= 0) return false;  // object 0 heads every free list
+  const int32_t Num = static_cast<int32_t>(Obj);
+  if (Type == 'f') {
+    FFreedIn.emplace(Num, FSection);
+    return false;
+  }
+  if (FFreedIn.empty() || (Type != 'n' && Type != 'c')) return false;
+  const auto It = FFreedIn.find(Num);
+  return It != FFreedIn.end() && It->second < FSection;
+}
+
 int32_t TPDFXRefReader::OwnObjectNumber(int64_t S) {
   // The 21 bytes up to and including the byte after "obj".
   std::string Text = ReadAt(S - 20, 21);
@@ -490,7 +500,7 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
   std::vector<std::pair<int32_t, int32_t>> Ranges;
   if (const auto* IndexArr = As<TPDFArray>(Dict->FindValueByKeyName("Index", false))) {
     for (int32_t I = 0; I + 1 < IndexArr->Count(); I += 2)
-      Ranges.emplace_back(NumberItem(IndexArr, I), NumberItem(IndexArr, I + 1));
+      Ranges.emplace_back(IndexArr->GetIntegerAt(I, 0), IndexArr->GetIntegerAt(I + 1, 0));
   } else {
     Ranges.emplace_back(0, Size);
   }
@@ -500,7 +510,7 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
   const auto* WArr = As<TPDFArray>(Dict->FindValueByKeyName("W", false));
   const bool HasW = WArr != nullptr && WArr->Count() >= 3;
   if (HasW)
-    for (int32_t I = 0; I < 3; ++I) W[I] = NumberItem(WArr, I);
+    for (int32_t I = 0; I < 3; ++I) W[I] = WArr->GetIntegerAt(I, 0);
 
   // The data keyword: the first "stream" after the dictionary that no ">>"
   // stands before.
@@ -579,7 +589,7 @@ int32_t TPDFXRefReader::ReadStreamSection(int64_t S, int64_t& Prev) {
           N = F2;
           G = F3;
         }
-        if (OnXRefItem) OnXRefItem(static_cast<int32_t>(Obj), N, static_cast<int32_t>(G), T);
+        if (OnXRefItem && !Hidden(Obj, T)) OnXRefItem(static_cast<int32_t>(Obj), N, static_cast<int32_t>(G), T);
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/TStream.h"
@@ -24,7 +25,10 @@ using TPDFXRefEntriesEvent = std::function<void(int64_t Count)>;
 
 // Reads the cross-reference sections of a file, newest first, following /Prev
 // and /XRefStm, and reports every entry, trailer and section start through
-// its events; it keeps no table of its own.
+// its events; it keeps no table of its own. An object in use that a newer
+// section frees is not reported: the free entry hides it. A table and its
+// /XRefStm stream count as one section, as a hybrid table lists the stream's
+// objects as free.
 class TPDFXRefReader {
 public:
   // Stream is borrowed and must outlive the reader.
@@ -64,6 +68,7 @@ private:
     int32_t Try = 0;         // table: the trailer try in progress, 1 to 5
     bool HasPrev = false;    // table: the try's trailer has a numeric /Prev
     int64_t Prev = 0;
+    int32_t Section = 0;     // its place in reading order, from 1
   };
 
   std::string ReadAt(int64_t Pos, int64_t Len);
@@ -91,6 +96,9 @@ private:
   // 2 when /Prev (given in Prev) is to be followed.
   int32_t ReadStreamSection(int64_t S, int64_t& Prev);
   int32_t OwnObjectNumber(int64_t S);
+  // Whether entry Obj of type Type of the section being read is hidden by a
+  // newer section's free entry; notes free entries.
+  bool Hidden(int64_t Obj, char Type);
 
   TStream* FStream;
   bool FHasXRefStream = false;
@@ -107,4 +115,9 @@ private:
   // Remembered searches for "trailer": search start -> keyword offset (-1
   // for none), so that many tables without a trailer cost one scan.
   std::map<int64_t, int64_t> FTrailerSearches;
+  // Sections begun so far, the one whose entries are being read, and the
+  // first (newest) section that freed each object number.
+  int32_t FSections = 0;
+  int32_t FSection = 0;
+  std::unordered_map<int32_t, int32_t> FFreedIn;
 };

@@ -110,6 +110,28 @@ TEST(DocumentFonts, HasFontResources) {
   }
 }
 
+TEST(DocumentFonts, AnEmptyFirstKidHidesNoPage) {
+  // qpdf and pdfinfo count 2 pages, pdffonts lists Helvetica and Courier.
+  PdfBuilder B;
+  B.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+      .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 2 >>")
+      .Obj(3, "<< /Type /Pages /Parent 2 0 R /Kids [] /Count 0 >>")
+      .Obj(4, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 9 0 R >> >> >>")
+      .Obj(5, "<< /Type /Pages /Parent 2 0 R /Kids [] /Count 0 >>")
+      .Obj(6, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F2 10 0 R >> >> >>")
+      .Obj(9, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+      .Obj(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+  std::string Text = B.Finish();
+  TPDFDocument Doc;
+  ASSERT_EQ(Doc.LoadFromString(Text, u""), lrOkay);
+  EXPECT_TRUE(Doc.HasFontResources(0));
+  ASSERT_NE(Doc.FirstPage(), nullptr);
+  EXPECT_EQ(Doc.FirstPage()->IndObjNum(), 4);
+  const TPDFDictionary* Next = Doc.NextPage(Doc.FirstPage());
+  ASSERT_NE(Next, nullptr);
+  EXPECT_EQ(Next->IndObjNum(), 6);
+}
+
 TEST(DocumentFonts, CreatingFonts) {
   TPDFDocument Doc;
   ASSERT_EQ(Doc.LoadFromString(PdfBuilder().Pages().Finish(), u""), lrOkay);

@@ -101,14 +101,16 @@ TEST(DocumentPages, CyclesAndRepeatsEndTheWalks) {
          {6, "<< /Type /Page /Parent 4 0 R >>"},
          {7, "<< /Type /Pages /Parent 5 0 R /Kids [5 0 R] >>"}});
   ASSERT_EQ(D.Result, lrOkay);
-  EXPECT_EQ(D.D.FirstPage(), nullptr);
+  // Node 3 holds no page, so the first page is node 4's, as qpdf lists it.
+  EXPECT_EQ(D.D.FirstPage(), D.Obj(6));
   EXPECT_EQ(D.D.FirstPageFrom(D.Obj(4)), D.Obj(6));
   EXPECT_EQ(D.D.NextPage(D.Obj(6)), D.Obj(6));
   EXPECT_EQ(D.D.NextPage(D.Obj(5)), nullptr);
   EXPECT_EQ(D.D.GetPageInheritedValue(D.Obj(5), "Rotate"), nullptr);
   EXPECT_EQ(D.D.GetPageFromRef(D.Ref(5)), 0);
   EXPECT_FALSE(D.D.RemoveSharedLayers());
-  EXPECT_EQ(D.D.FindPage(D.Ref(6)), 2);
+  // Node 3's /Count of 1 does not hold: pages are numbered as the tree holds them.
+  EXPECT_EQ(D.D.FindPage(D.Ref(6)), 1);
 }
 
 // A walk that keeps the positions it learns answers as one that scans the

@@ -111,8 +111,9 @@ TEST(PageTreeLookup, CountSkipsWholeSubtrees) {
   TPDFPageTree Tree(D.Dict(1));
   const int32_t Before = D.Doc.LookupCalls();
   const TPDFDictionary* Page = Tree.GetPage(3);
-  // Nodes 2 and 3 and page 6: the first subtree's kids are not looked at.
-  EXPECT_EQ(D.Doc.LookupCalls() - Before, 3);
+  // Nodes 2 and 3, and node 3's kids 6 and 7, whose claims are checked
+  // against its /Count: the first subtree's kids are not looked at.
+  EXPECT_EQ(D.Doc.LookupCalls() - Before, 5);
   EXPECT_EQ(Page, D.Dict(6));
 }
 
@@ -189,9 +190,9 @@ TEST(PageTreeLookup, RepeatedKidIsEveryPageItStandsFor) {
   EXPECT_EQ(U.FindPage(N.Ref(4)), 2);
 }
 
-TEST(PageTreeLookup, NegativeInnerCountKeepsTheFirstPageOfANumber) {
-  // Node 2 claims -2 pages, so the walk counts page 8 as page 1 again: page 5
-  // keeps that number and 8 has none.
+TEST(PageTreeLookup, NegativeInnerCountNumbersPagesAsTheTreeHoldsThem) {
+  // Node 2 claims -2 pages: no count to trust, so the pages are numbered in
+  // the order the tree holds them, as qpdf lists them.
   PageTreeDoc D({{1, "<< /Type /Pages /Kids [5 0 R 6 0 R 2 0 R 8 0 R] /Count 5 >>"},
                  {2, "<< /Type /Pages /Kids [7 0 R] /Count -2 >>"},
                  {5, "<< /Type /Page >>"},
@@ -199,7 +200,7 @@ TEST(PageTreeLookup, NegativeInnerCountKeepsTheFirstPageOfANumber) {
                  {7, "<< /Type /Page >>"},
                  {8, "<< /Type /Page >>"}});
   TPDFPageTree& T = D.Open();
-  const std::vector<std::pair<int32_t, int32_t>> Expected = {{5, 1}, {6, 2}, {7, 0}, {8, 0}};
+  const std::vector<std::pair<int32_t, int32_t>> Expected = {{5, 1}, {6, 2}, {7, 3}, {8, 4}};
   for (const auto& [Num, Number] : Expected) EXPECT_EQ(T.FindPageInTree(D.Ref(Num)), Number) << Num;
 }
 
@@ -510,6 +511,24 @@ TEST(PageTreeLayers, NewMoveAndDeleteLayers) {
   EXPECT_EQ(E.Out(2, "Contents"), "[ 3 0 R 5 0 R ]");
 }
 
+TEST(PageTreeLayers, DeletingTheOnlyLayerLeavesNothingToDrawOrCombine) {
+  PageTreeDoc D({{1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
+                 {2, "<< /Type /Page /Contents [3 0 R] >>"},
+                 {3, StreamText("gone", "/LC /wGnB")}});
+  TPDFPageTree& T = D.Open();
+  ASSERT_EQ(T.LayerCount(), 1);
+  EXPECT_EQ(T.Painter()->Source(), "gone");
+  EXPECT_TRUE(T.DeleteLayer());
+  EXPECT_EQ(T.LayerCount(), 0);
+  EXPECT_EQ(T.Painter()->Source(), "");
+  EXPECT_FALSE(T.CanDraw());
+  EXPECT_EQ(D.Out(2, "Contents"), "[ ]");
+  // Nothing to combine: no content stream is made up.
+  EXPECT_FALSE(T.CombineLayers());
+  EXPECT_EQ(T.LayerCount(), 0);
+  EXPECT_EQ(D.Out(2, "Contents"), "[ ]");
+}
+
 TEST(PageTreeLayers, CombineLayersJoinsDecodedContents) {
   PageTreeDoc D({{1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
                  {2, "<< /Type /Page /Contents [3 0 R 4 0 R 5 0 R] >>"},
@@ -595,3 +614,78 @@ TEST(PageTreeLayers, NoLayersMeansNothingToDo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TCountCase {
+  const char* Name;
+  std::vector<std::pair<int32_t, std::string>> Objects;
+  int32_t PageCount;
+  std::vector<double> Widths;  // pages 1, 2, ... as qpdf and pdfinfo list them
+};
+
+}  // namespace
+
+TEST(PageTreeLookup, CountsThatDoNotAddUpAreWalked) {
+  const std::string P = "<< /Type /Page /MediaBox [0 0 ";
+  const std::vector<TCountCase> Cases = {
+      {"inner /Count says 1, holds 2",
+       {{1, "<< /Type /Pages /Kids [2 0 R 5 0 R] /Count 3 >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 1 >>"},
+        {3, P + "100 100] >>"},
+        {4, P + "200 100] >>"},
+        {5, P + "300 100] >>"}},
+       3,
+       {100, 200, 300}},
+      {"root /Count past 32 bits",
+       {{1, "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 9999999999 >>"}, {2, P + "100 100] >>"}, {3, P + "200 100] >>"}},
+       2,
+       {100, 200}},
+      {"root /Count of 2^32",
+       {{1, "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 4294967296 >>"}, {2, P + "100 100] >>"}, {3, P + "200 100] >>"}},
+       2,
+       {100, 200}},
+  };
+  for (const TCountCase& Case : Cases) {
+    PageTreeDoc D(Case.Objects);
+    TPDFPageTree& T = D.Open();
+    EXPECT_EQ(T.PageCount(), Case.PageCount) << Case.Name;
+    for (size_t I = 0; I < Case.Widths.size(); ++I) {
+      const int32_t N = static_cast<int32_t>(I + 1);
+      T.SetPage(N);
+      EXPECT_EQ(T.Page(), N) << Case.Name;
+      EXPECT_EQ(T.PageWidth(), Case.Widths[I]) << Case.Name << " page " << N;
+      EXPECT_EQ(T.LayerCount(), 1) << Case.Name << " page " << N;
+      // The number a reference answers is the one that finds it.
+      EXPECT_EQ(T.FindPage(T.GetPageRef(N)), N) << Case.Name << " page " << N;
+    }
+  }
+}
+
+TEST(PageTreeGeometry, IndirectNumbersInABoxAreFollowed) {
+  PageTreeDoc D({{1, "<< /Type /Pages /Kids [2 0 R] /Count 1 /MediaBox [0 0 3 0 R 4 0 R] >>"},
+                 {2, "<< /Type /Page /MediaBox [0 0 3 0 R 500] >>"},
+                 {3, "300"},
+                 {4, "400"}});
+  TPDFPageTree& T = D.Open();
+  EXPECT_EQ(T.PageWidth(), 300.0);
+  EXPECT_EQ(T.PageHeight(), 500.0);
+  T.GetDefaultPageSize();
+  EXPECT_EQ(T.DefaultPageWidth, 300.0);
+  EXPECT_EQ(T.DefaultPageHeight, 400.0);
+}
+
+TEST(PageTreeSelection, APlaceholderRenumbersTheKnownPages) {
+  PageTreeDoc D({{1, "<< /Type /Pages /Kids [4 0 R 40 0 R 5 0 R 6 0 R] /Count 3 >>"},
+                 {4, "<< /Type /Page >>"},
+                 {5, "<< /Type /Page >>"},
+                 {6, "<< /Type /Page >>"}});
+  TPDFPageTree& T = D.Open();
+  T.SetPage(3);  // makes the placeholder for 40 0 R on the way
+  for (const int32_t N : {2, 3, 1, 3}) {
+    T.SetPage(N);
+    TPDFDictionary* Selected = T.ThisPage();
+    EXPECT_EQ(Selected, T.GetPage(N)) << N;
+    EXPECT_EQ(T.FindPage(T.GetPageRef(N)), N) << N;
+  }
+}

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTagCase{"<< /A << /S /GoToR /F << /UF (r.pdf) >> /D [4 /Fit] >> >>", 130, "r.pdf", 0},
         TTagCase{"<< /A << /S /GoToR /F (r.pdf) /D [4 /Fit] >> >>", 115, "r.pdf", 0},
         TTagCase{"<< /A << /S /GoToR /F (r.pdf) /D [4 /Fit] >> >>", 116, nullptr, 5},
+        // Plus 1 in 32 bits, without an overflow.
+        TTagCase{"<< /A << /S /GoToR /F (r.pdf) /D [2147483647 /Fit] >> >>", 116, nullptr, -2147483648.0},
         TTagCase{"<< /A << /S /GoToR /F (r.pdf) /NewWindow false >> >>", 133, nullptr, 2},
         TTagCase{"<< /A << /S /Launch /F (r.pdf) /NewWindow true >> >>", 133, nullptr, 1},
         TTagCase{"<< /A << /S /Launch /F (r.pdf) >> >>", 133, nullptr, 0},

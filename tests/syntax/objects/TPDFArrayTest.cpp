@@ -138,6 +138,18 @@ TEST_F(ArrayTest, TypedReadersFollowOneReference) {
   EXPECT_NE(As<TPDFIndRef>(Array->GetItemFollowed(5)), nullptr);
   EXPECT_EQ(Array->GetItemFollowed(6), nullptr);
   EXPECT_EQ(Array->GetIntegerAt(99, 7), 7);
+  EXPECT_DOUBLE_EQ(Array->GetNumberAt(1, 0), 42);
+  EXPECT_DOUBLE_EQ(Array->GetNumberAt(0, -1), -1);
+}
+
+TEST_F(ArrayTest, ReferencesWithNothingToResolveThemGiveTheDefault) {
+  // As in the cross-reference reader's own arena, which no document backs.
+  TPDFStructure Alone;
+  auto* Array = As<TPDFArray>(Alone.Decode("[1 0 R 2]"));
+  ASSERT_NE(Array, nullptr);
+  EXPECT_DOUBLE_EQ(Array->GetNumberAt(0, -1), -1);
+  EXPECT_EQ(Array->GetIntegerAt(0, 0), 0);
+  EXPECT_DOUBLE_EQ(Array->GetNumberAt(1, 0), 2);
 }
 
 }  // namespace

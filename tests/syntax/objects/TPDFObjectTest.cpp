@@ -66,6 +66,53 @@ TEST(Numeric, OutputUsesThePrecisionAndStaysFinite) {
   }
 }
 
+TEST(Numeric, ANumberReadKeepsItsValueWhenWritten) {
+  struct Case {
+    const char* Text;
+    const char* Written;
+  };
+  // Integers digit for digit; reals as the shortest text of their value,
+  // whatever the precision of computed numbers.
+  for (const Case& C : {Case{"0.00048828125", "0.00048828125"}, Case{"12345678901234567", "12345678901234567"},
+                        Case{"9223372036854775807", "9223372036854775807"},
+                        Case{"-9223372036854775808", "-9223372036854775808"},
+                        Case{"9223372036854775808", "9223372036854775808"}, Case{"123.456789", "123.456789"},
+                        Case{"0.000001", "0.000001"}, Case{"1.50", "1.5"}, Case{"-.5", "-0.5"}, Case{"5.", "5"},
+                        Case{"+7", "7"}, Case{"-0", "0"}, Case{"-0.0", "0"}, Case{"007", "7"},
+                        Case{"0.1000000000000000055511151231257827", "0.1"},
+                        Case{"3.14159265358979323846", "3.141592653589793"}}) {
+    TPDFStructure Arena;
+    Arena.PDFPrecNum = 2;
+    const auto* Number = As<TPDFNumeric>(Arena.Decode(C.Text));
+    ASSERT_NE(Number, nullptr) << C.Text;
+    EXPECT_EQ(Number->Output(), C.Written) << C.Text;
+    const auto* Again = As<TPDFNumeric>(Arena.Decode(Number->Output()));
+    ASSERT_NE(Again, nullptr) << C.Text;
+    EXPECT_EQ(Again->AsDouble(), Number->AsDouble()) << C.Text;
+    EXPECT_EQ(Again->AsInt64(), Number->AsInt64()) << C.Text;
+  }
+}
+
+TEST(Numeric, IntegersAreKeptExactlyAndComputedValuesKeepTheirFormat) {
+  TPDFStructure Arena;
+  auto* Big = As<TPDFNumeric>(Arena.Decode("12345678901234567"));
+  ASSERT_NE(Big, nullptr);
+  EXPECT_TRUE(Big->IsExactInteger());
+  EXPECT_EQ(Big->AsInt64(), 12345678901234567);
+  EXPECT_EQ(As<TPDFNumeric>(Arena.Decode("4294967297"))->AsInteger(), 1);  // the low 32 bits
+  EXPECT_FALSE(As<TPDFNumeric>(Arena.Decode("2.0"))->IsExactInteger());
+  // A value set by the engine is written with the arena's decimals again.
+  auto* Real = As<TPDFNumeric>(Arena.Decode("0.00048828125"));
+  Real->SetTo(Real->AsDouble());
+  EXPECT_EQ(Real->Output(), "0.0005");
+  Big->SetTo(1.5);
+  EXPECT_FALSE(Big->IsExactInteger());
+  EXPECT_EQ(Big->Output(), "1.5");
+  const auto* Matrix = As<TPDFArray>(Arena.Decode("[0.00048828125 0 0 0.00048828125 0 0]"));
+  ASSERT_NE(Matrix, nullptr);
+  EXPECT_EQ(Matrix->Output(), "[ 0.00048828125 0 0 0.00048828125 0 0 ]");
+}
+
 TEST(Name, OutputEscapesDelimitersAndControlBytes) {
   struct Case {
     std::string Value, Expected;

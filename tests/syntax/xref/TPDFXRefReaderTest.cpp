@@ -506,6 +506,35 @@ TEST(TPDFXRefReaderTest, StreamFailuresAndDictionaryOnly) {
   }
 }
 
+TEST(TPDFXRefReaderTest, AFreeEntryHidesTheObjectFromOlderSections) {
+  // The newest table frees 2 and 3 and its /XRefStm stream puts 2 into an
+  // object stream; an older stream frees 4, which the oldest table lists.
+  TFile F;
+  const int64_t O1 = F.Object(1, "<< /Type /Catalog >>");
+  const int64_t O2 = F.Object(2, "(old 2)");
+  const int64_t O3 = F.Object(3, "(old 3)");
+  const int64_t O4 = F.Object(4, "(old 4)");
+  const int64_t Oldest = F.Add("xref\n0 5\n" + Entry(0, 65535, 'f') + Entry(O1, 0, 'n') + Entry(O2, 0, 'n') +
+                               Entry(O3, 0, 'n') + Entry(O4, 0, 'n') + "trailer\n<< /Size 5 >>\n");
+  const int64_t Older = F.Add(StreamObject(
+      6, "/Type /XRef /Size 7 /W [1 2 1] /Index [4 1] /Prev " + std::to_string(Oldest), Rows({{0, 0, 1}}, {1, 2, 1})));
+  const int64_t Stm =
+      F.Add(StreamObject(7, "/Type /XRef /Size 8 /W [1 2 1] /Index [2 1]", Rows({{2, 9, 0}}, {1, 2, 1})));
+  const int64_t X = F.Add("xref\n2 2\n" + Entry(0, 1, 'f') + Entry(0, 1, 'f') + "trailer\n<< /Size 8 /XRefStm " +
+                          std::to_string(Stm) + " /Prev " + std::to_string(Older) + " >>\n");
+  F.End(X);
+  const auto R = ReadAll(F.Text, X);
+  EXPECT_TRUE(R.Ok);
+  EXPECT_EQ(R.Rec.Table.at(1), "n " + std::to_string(O1) + " 0");
+  for (const std::string& E : R.Rec.Events) {
+    EXPECT_NE(E, "i 2 " + std::to_string(O2) + " 0 n");
+    EXPECT_NE(E, "i 3 " + std::to_string(O3) + " 0 n");
+    EXPECT_NE(E, "i 4 " + std::to_string(O4) + " 0 n");
+  }
+  // The table's own stream is not hidden by the table's free entry.
+  EXPECT_NE(std::find(R.Rec.Events.begin(), R.Rec.Events.end(), "i 2 9 0 c"), R.Rec.Events.end());
+}
+
 TEST(TPDFXRefReaderTest, HybridFileReportsTableBeforeStream) {
   TFile F;
   const int64_t O1 = F.Object(1, "<< /Type /Catalog >>");
