@@ -31,7 +31,7 @@ using TPDFFontList = std::vector<std::unique_ptr<TPDFFont>>;
 // The pages of one document: counts them, finds page n in the /Pages tree
 // and keeps one page selected with its content streams (its layers, one of
 // them current), its annotation list and its measured size.
-class TPDFPageTree : public TPDFScratchClient {
+class TPDFPageTree final : public TPDFScratchClient {
 public:
   // The layer marker: /LC /wGnB in a content stream's dictionary.
   static constexpr const char* kLayerMarkKey = "LC";
